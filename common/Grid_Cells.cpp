@@ -151,6 +151,35 @@ void Next_Cell(const Cell_Grid& g, int& col, int& row) {
     row = row < g.Rows() - 1 ? row + 1 : 1;
 }
 
+bool Row_Holds_Data(const Cell_Grid& g, int row) {
+    for (int c = 1; c < g.Cols(); ++c)
+        if (!g.Is_Check_Column(c) && !Trim(g.Text(c, row)).isEmpty())
+            return true;
+    return false;
+}
+
+Unsaved_Rows Rows_Below_First_Gap(const Cell_Grid& g, int key_col) {
+    Unsaved_Rows u;
+    const int used = g.Used_Rows(key_col);
+    if (used >= g.Rows() - 1)
+        return u;
+    u.empty_row = used + 1;
+    for (int r = u.empty_row + 1; r < g.Rows(); ++r)
+        if (Row_Holds_Data(g, r))
+            ++u.rows_below;
+    return u;
+}
+
+bool Same_Texts(const Cell_Grid& a, const Cell_Grid& b) {
+    if (a.Cols() != b.Cols() || a.Rows() != b.Rows())
+        return false;
+    for (int r = 0; r < a.Rows(); ++r)
+        for (int c = 0; c < a.Cols(); ++c)
+            if (a.Text(c, r) != b.Text(c, r))
+                return false;
+    return true;
+}
+
 QString Fill_Numbers(QString text, const QList<int>& numbers) {
     qsizetype from = 0;
     for (int n : numbers) {

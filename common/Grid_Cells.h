@@ -96,6 +96,22 @@ void Delete_Row_Cells(Cell_Grid& g, int row, bool check);
 // Outside the data cells nothing moves.
 void Next_Cell(const Cell_Grid& g, int& col, int& row);
 
+// A row holds data when a cell of it that is not a check box, hidden columns
+// included, holds text that is not blank.
+bool Row_Holds_Data(const Cell_Grid& g, int row);
+
+// Rows that a table would not save: the table's used rows end at the first row
+// whose key cell is blank (empty_row, 0 when every row is used), and rows_below
+// counts the rows under it that still hold data.
+struct Unsaved_Rows {
+    int empty_row = 0;
+    int rows_below = 0;
+};
+Unsaved_Rows Rows_Below_First_Gap(const Cell_Grid& g, int key_col);
+
+// Same texts and check states in every cell (read-only flags aside).
+bool Same_Texts(const Cell_Grid& a, const Cell_Grid& b);
+
 // Replaces every "%d" of a text, in order, by the numbers given.
 QString Fill_Numbers(QString text, const QList<int>& numbers);
 

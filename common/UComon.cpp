@@ -3,8 +3,12 @@
 #include "common/Comon_State.h"
 #include "common/UMessages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -49,7 +53,13 @@ QVariant TGrid_Model::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         if (c == 0 && fixed_colour.isValid())
             return fixed_colour;
+        if (c > 0 && cells.Read_Only(c, r))
+            return QColor(226, 226, 226); // a cell that cannot be edited is drawn greyed
         return colours[size_t(c)].isValid() ? QVariant(colours[size_t(c)]) : QVariant();
+    case Qt::ForegroundRole:
+        if (c > 0 && cells.Read_Only(c, r))
+            return QColor(Qt::gray);
+        return {};
     case Qt::TextAlignmentRole:
         return centred[size_t(c)] ? QVariant(int(Qt::AlignCenter)) : QVariant();
     default:
@@ -68,11 +78,16 @@ bool TGrid_Model::setData(const QModelIndex& index, const QVariant& value, int r
             return false;
         const bool on = role == Qt::CheckStateRole ? value.toInt() == Qt::Checked
                                                    : value.toString() == QLatin1String("Y");
+        if (on != cells.Checked(c, r) && Before_Edit)
+            Before_Edit();
         cells.Set_Checked(c, r, on);
     } else {
         if (role != Qt::EditRole)
             return false;
-        cells.Set_Text(c, r, value.toString());
+        const QString text = value.toString();
+        if (text != cells.Text(c, r) && Before_Edit)
+            Before_Edit();
+        cells.Set_Text(c, r, text);
     }
     emit dataChanged(index, index);
     emit Cell_Edited(c, r);
@@ -132,14 +147,17 @@ QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         combo->setFrame(false);
         combo->setEditable(e.kind == Cell_Editor::Edit_List);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // A list of at most 20 rows, whatever the style's habit for drop-downs.
+        combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
         combo->setMaxVisibleItems(20);
         combo->addItems(e.items);
+        auto* self = const_cast<TGrid_Delegate*>(this);
         // Picking an item takes it at once, as a drop-down list of a grid does.
-        connect(combo, &QComboBox::activated, this, [this, combo](int) {
-            auto* self = const_cast<TGrid_Delegate*>(this);
-            emit self->commitData(combo);
-            emit self->closeEditor(combo);
-        });
+        connect(combo, &QComboBox::activated, this,
+                [self, combo](int) { self->Commit_Combo(combo, QAbstractItemDelegate::NoHint); });
+        // Tab in the open list takes the highlighted item and goes on to the next cell.
+        combo->view()->setProperty("grid_combo", QVariant::fromValue<QObject*>(combo));
+        combo->view()->installEventFilter(self);
         return combo;
     }
     case Cell_Editor::Text:
@@ -151,10 +169,20 @@ QWidget* TGrid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIte
 void TGrid_Delegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     auto* combo = qobject_cast<QComboBox*>(editor);
     if (!combo) {
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && grid_->Typing()) {
+            line->clear(); // the typed character replaces the text
+            return;
+        }
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
     const QString text = index.data(Qt::EditRole).toString();
+    if (grid_->Typing() && combo->isEditable()) {
+        // A typed character starts a new text.
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+        return;
+    }
     const int at = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     combo->setCurrentIndex(at);
     if (combo->isEditable())
@@ -169,8 +197,13 @@ void TGrid_Delegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         return;
     }
     QString text;
-    if (combo->isEditable())
+    if (combo->isEditable()) {
+        // A typed text that names an item, whatever its letter case, is that item.
         text = combo->currentText();
+        const int at = combo->findText(text, Qt::MatchFixedString);
+        if (at >= 0)
+            text = combo->itemText(at);
+    }
     else if (combo->currentIndex() >= 0)
         text = combo->itemText(combo->currentIndex());
     else
@@ -250,12 +283,72 @@ bool TGrid_Delegate::editorEvent(QEvent* event, QAbstractItemModel* model, const
     return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
-bool TGrid_Delegate::eventFilter(QObject* object, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid_->Key_Press(QChar(13)))
-            return true; // the move to the next cell commits and closes the editor
+void TGrid_Delegate::Commit_Combo(QComboBox* combo, QAbstractItemDelegate::EndEditHint hint) {
+    // An editor that the view already closed (focus lost, Escape) takes nothing.
+    if (grid_->indexWidget(grid_->currentIndex()) != combo)
+        return;
+    emit commitData(combo);
+    emit closeEditor(combo, hint);
+}
+
+bool TGrid_Delegate::Type_In_List(QComboBox* combo, const QString& text) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QString typed = combo->property("typed").toString();
+    if (now - combo->property("typed_at").toLongLong() > 1000)
+        typed.clear();
+    typed += text;
+    int at = combo->findText(typed, Qt::MatchStartsWith);
+    if (at < 0 && typed.size() > text.size()) {
+        typed = text; // a new start
+        at = combo->findText(typed, Qt::MatchStartsWith);
     }
+    combo->setProperty("typed", typed);
+    combo->setProperty("typed_at", now);
+    if (at >= 0)
+        combo->setCurrentIndex(at);
+    return true;
+}
+
+bool TGrid_Delegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(object, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    const int key = k->key();
+    const bool tab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+                     !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool forward = key == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+
+    // The open list of a drop-down: Tab takes the highlighted item.
+    if (auto* popup_combo = qobject_cast<QComboBox*>(object->property("grid_combo").value<QObject*>())) {
+        if (!tab)
+            return false;
+        auto* view = qobject_cast<QAbstractItemView*>(object);
+        if (view && view->currentIndex().isValid())
+            popup_combo->setCurrentIndex(view->currentIndex().row());
+        popup_combo->hidePopup();
+        object = popup_combo;
+    }
+    auto* editor = qobject_cast<QWidget*>(object);
+    auto* combo = qobject_cast<QComboBox*>(object);
+
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid_->Key_Press(QChar(13)))
+        return true; // the move to the next cell commits and closes the editor
+    if (tab && editor) {
+        const bool leave = forward ? grid_->At_Last_Cell() : grid_->At_First_Cell();
+        if (grid_->indexWidget(grid_->currentIndex()) == editor) {
+            emit commitData(editor);
+            emit closeEditor(editor, leave     ? QAbstractItemDelegate::NoHint
+                                     : forward ? QAbstractItemDelegate::EditNextItem
+                                               : QAbstractItemDelegate::EditPreviousItem);
+        }
+        if (leave)
+            grid_->Leave(forward);
+        return true;
+    }
+    // Typing in a drop-down list chooses by everything typed so far.
+    if (combo && !combo->isEditable() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        !k->text().isEmpty() && k->text().at(0).isPrint())
+        return Type_In_List(combo, k->text());
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
@@ -269,6 +362,11 @@ TGrid::TGrid(int cols, int rows, QWidget* parent) : QTableView(parent) {
     setItemDelegate(delegate_);
     menus_.assign(size_t(cols), nullptr);
     widths_.assign(size_t(cols), 0);
+    fitted_.assign(size_t(cols), 0);
+    model_->Before_Edit = [this] {
+        if (Before_Change)
+            Before_Change();
+    };
 
     verticalHeader()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -278,6 +376,7 @@ TGrid::TGrid(int cols, int rows, QWidget* parent) : QTableView(parent) {
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setTabKeyNavigation(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     QHeaderView* h = horizontalHeader();
     h->setSectionsClickable(false);
@@ -297,6 +396,167 @@ TGrid::TGrid(int cols, int rows, QWidget* parent) : QTableView(parent) {
             [this](const QModelIndex& i) { emit Cell_Clicked(i.column(), i.row() + 1); });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { emit Cell_Double_Clicked(i.column(), i.row() + 1); });
+
+    // Column 0 stays in sight while the table scrolls sideways: a second view of the
+    // same cells, showing column 0 only, lies over the left edge of this one.
+    frozen_ = new QTableView(this);
+    frozen_->setObjectName(QStringLiteral("Fixed_Column"));
+    frozen_->setModel(model_);
+    frozen_->setSelectionModel(selectionModel());
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->verticalHeader()->hide();
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setWordWrap(false);
+    frozen_->setCornerButtonEnabled(false);
+    QHeaderView* fh = frozen_->horizontalHeader();
+    fh->setSectionsClickable(false);
+    fh->setHighlightSections(false);
+    fh->setSectionResizeMode(QHeaderView::Fixed);
+    fh->setDefaultAlignment(h->defaultAlignment());
+    fh->setTextElideMode(Qt::ElideNone);
+    for (int c = 1; c < cols; ++c)
+        frozen_->setColumnHidden(c, true);
+    viewport()->stackUnder(frozen_);
+    connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(h, &QHeaderView::sectionResized, this, [this](int col) {
+        if (col == 0)
+            Place_Fixed_Column();
+    });
+    connect(frozen_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        setFocus();
+        emit Cell_Clicked(i.column(), i.row() + 1);
+    });
+    connect(fh, &QHeaderView::sectionDoubleClicked, this, [this](int col) { emit Cell_Double_Clicked(col, 0); });
+    Place_Fixed_Column();
+}
+
+void TGrid::Place_Fixed_Column() {
+    if (!frozen_)
+        return;
+    frozen_->setVisible(!isColumnHidden(0));
+    frozen_->setColumnWidth(0, columnWidth(0));
+    frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    frozen_->verticalHeader()->setMinimumSectionSize(verticalHeader()->minimumSectionSize());
+    frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    frozen_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+                         viewport()->height() + horizontalHeader()->height());
+    frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void TGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    Fill_Width();
+    Place_Fixed_Column();
+}
+
+void TGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    Place_Fixed_Column();
+}
+
+void TGrid::Fit_Column_To(int col, const QStringList& items) {
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (const QString& item : items)
+        widest = qMax(widest, fm.horizontalAdvance(item));
+    // Room for the cell's margins and the drop-down's arrow.
+    const int need = widest + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 14;
+    widths_[size_t(col)] = qMax(widths_[size_t(col)], need);
+    fitted_[size_t(col)] = qMax(fitted_[size_t(col)], widths_[size_t(col)]);
+    setColumnWidth(col, qMax(columnWidth(col), widths_[size_t(col)]));
+    Fill_Width();
+}
+
+void TGrid::Set_Fill_Column(int col) {
+    fill_col_ = col;
+    Fill_Width();
+}
+
+void TGrid::Fill_Width() {
+    if (fill_col_ < 0 || fill_col_ >= Col_Count() || isColumnHidden(fill_col_))
+        return;
+    int others = 0;
+    for (int c = 0; c < Col_Count(); ++c)
+        if (c != fill_col_ && !isColumnHidden(c))
+            others += columnWidth(c);
+    const int base = fitted_[size_t(fill_col_)] > 0 ? fitted_[size_t(fill_col_)] : columnWidth(fill_col_);
+    int room = viewport()->width();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !verticalScrollBar()->isVisible())
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); // the bar to come
+    setColumnWidth(fill_col_, qMax(base, room - others));
+}
+
+bool TGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger != AnyKeyPressed || !event || event->type() != QEvent::KeyPress)
+        return QTableView::edit(index, trigger, event);
+    const auto* k = static_cast<QKeyEvent*>(event);
+    // Shortcuts and keys without a character open no editor.
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) || k->text().isEmpty() ||
+        !k->text().at(0).isPrint())
+        return false;
+    typing_ = true;
+    const bool opened = QTableView::edit(index, trigger, event);
+    typing_ = false;
+    return opened;
+}
+
+bool TGrid::At_First_Cell() const {
+    const QModelIndex i = currentIndex();
+    const QList<int> cols = Cells().Visible_Data_Cols();
+    return !i.isValid() || (i.row() == 0 && (cols.isEmpty() || i.column() <= cols.first()));
+}
+
+bool TGrid::At_Last_Cell() const {
+    const QModelIndex i = currentIndex();
+    const QList<int> cols = Cells().Visible_Data_Cols();
+    return i.isValid() && i.row() == Row_Count() - 2 && (cols.isEmpty() || i.column() >= cols.last());
+}
+
+void TGrid::Leave(bool next) {
+    QWidget::focusNextPrevChild(next);
+}
+
+bool TGrid::focusNextPrevChild(bool next) {
+    if (tabKeyNavigation() && (next ? At_Last_Cell() : At_First_Cell()))
+        return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
+QModelIndex TGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex from = currentIndex();
+    QModelIndex to = QTableView::moveCursor(action, modifiers);
+    const QList<int> cols = Cells().Visible_Data_Cols();
+    if (!to.isValid() || to.column() != 0 || cols.isEmpty())
+        return to;
+    // Column 0 holds the row numbers: the cursor stays among the data cells.
+    if (action == MovePrevious)
+        return from.isValid() && from.row() > 0 ? model_->index(from.row() - 1, cols.last()) : from;
+    return model_->index(to.row(), cols.first());
+}
+
+void TGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || index.column() == 0 || isColumnHidden(0))
+        return;
+    // Not under the fixed column 0.
+    const int left = visualRect(index).left();
+    if (left < columnWidth(0))
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (columnWidth(0) - left));
+}
+
+void TGrid::Go_Home() {
+    const QList<int> cols = Cells().Visible_Data_Cols();
+    if (Row_Count() > 1)
+        Set_Current_Cell(cols.isEmpty() ? 0 : cols.first(), 1);
+    scrollToTop();
+    horizontalScrollBar()->setValue(0);
 }
 
 void TGrid::Set_Heading(int col, const QString& text) {
@@ -310,7 +570,10 @@ void TGrid::Set_Heading_Hint(int col, const QString& text) {
 
 void TGrid::Set_Column_Width(int col, int width) {
     widths_[size_t(col)] = width;
+    fitted_[size_t(col)] = width;
     setColumnWidth(col, width);
+    if (col == 0)
+        Place_Fixed_Column();
 }
 
 void TGrid::Fit_Headings() {
@@ -334,8 +597,11 @@ void TGrid::Fit_Headings() {
                 two_lines = true;
         }
         setColumnWidth(c, width);
+        fitted_[size_t(c)] = width;
     }
     h->setFixedHeight((two_lines ? 2 : 1) * fm.lineSpacing() + 8);
+    Fill_Width();
+    Place_Fixed_Column();
 }
 
 void TGrid::Set_Column_Colour(int col, const QColor& colour) {
@@ -357,6 +623,8 @@ void TGrid::Set_Check_Column(int col) {
 void TGrid::Set_Column_Hidden(int col, bool hidden) {
     model_->cells.Set_Hidden(col, hidden);
     setColumnHidden(col, hidden);
+    if (col == 0)
+        Place_Fixed_Column();
 }
 
 void TGrid::Set_Heading_Menu(int col, QMenu* menu) {

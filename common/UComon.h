@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QMenu;
 
 namespace UComon {
@@ -49,6 +50,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Called before an editor changes a cell's text or check state (for undo).
+    std::function<void()> Before_Edit;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Tells the views that grid rows first .. last (or the headings) changed.
@@ -81,6 +84,10 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // Takes a drop-down's item and closes it, when it is still this grid's editor.
+    void Commit_Combo(QComboBox* combo, QAbstractItemDelegate::EndEditHint hint);
+    // Typing in a drop-down list: the item starting with everything typed so far.
+    bool Type_In_List(QComboBox* combo, const QString& text);
     QRect Check_Rect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     TGrid* grid_;
 };
@@ -110,6 +117,10 @@ public:
     void Set_Fixed_Colour(const QColor& colour);
     void Set_Check_Column(int col);
     void Set_Column_Hidden(int col, bool hidden);
+    // Widens a column so that the longest of the items (drop-down entries) fits.
+    void Fit_Column_To(int col, const QStringList& items);
+    // The column that takes the width left over by the others (-1: none).
+    void Set_Fill_Column(int col);
     // A menu opened by a right click on the heading of col (none: nullptr).
     void Set_Heading_Menu(int col, QMenu* menu);
     QMenu* Heading_Menu(int col) const;
@@ -121,6 +132,18 @@ public:
     void Select_Row(int row);
     // Takes the text of an open editor into its cell and closes the editor.
     void Finish_Editing();
+    // Row 1 current (first visible data column) and the table scrolled to its top left.
+    void Go_Home();
+    // True while an editor is being opened by a typed character, which replaces the
+    // cell's text.
+    bool Typing() const { return typing_; }
+    // The first / last data cell of the table is current (Tab leaves the table there).
+    bool At_First_Cell() const;
+    bool At_Last_Cell() const;
+    // Moves the keyboard focus to the control after (or before) the table.
+    void Leave(bool next);
+    // The view that keeps column 0 in sight while the table scrolls sideways.
+    QTableView* Fixed_Column_View() const { return frozen_; }
 
     // Repaints after the program changed the cells.
     void Refresh_Rows(int first, int last) { model_->Rows_Changed(first, last); }
@@ -131,6 +154,8 @@ public:
     std::function<Cell_Editor(int col, int row)> Editor_Type;
     // After a drop-down cell took a new text from its editor.
     std::function<void(int col, int row, const QString& text)> On_Combo_Change;
+    // Before the user's editing changes a cell (for undo).
+    std::function<void()> Before_Change;
     // Key press of the grid or of its open editor; setting the key to 0 consumes it.
     std::function<void(QChar& key)> On_Key_Press;
 
@@ -145,12 +170,24 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
+    void Place_Fixed_Column();
+    void Fill_Width();
     TGrid_Model* model_;
     TGrid_Delegate* delegate_;
+    QTableView* frozen_ = nullptr;
     std::vector<QMenu*> menus_;
-    std::vector<int> widths_;
+    std::vector<int> widths_; // asked for (or fitted to the items)
+    std::vector<int> fitted_; // after the headings were fitted
+    int fill_col_ = -1;
+    bool typing_ = false;
 };
 
 // Row operations on plain text grids. row is the grid's current row (1 .. R-1).

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -33,21 +34,44 @@ bool Show_Message_Text(Msg_Kind kind, const QString& text, int line) {
     if (!parent)
         parent = g_main_window;
     const QString title = SW_Code.isEmpty() ? QString::fromLatin1(Software_Code) : SW_Code;
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
     switch (kind) {
     case Msg_Kind::Error:
-        QMessageBox::critical(parent, title, text, QMessageBox::Ok);
-        return false;
+        box.setIcon(QMessageBox::Critical);
+        break;
     case Msg_Kind::Warning:
-        QMessageBox::warning(parent, title, text, QMessageBox::Ok);
-        return false;
+        box.setIcon(QMessageBox::Warning);
+        break;
     case Msg_Kind::Information:
-        QMessageBox::information(parent, title, text, QMessageBox::Ok);
-        return false;
+        box.setIcon(QMessageBox::Information);
+        break;
     case Msg_Kind::Confirmation:
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
+        box.setIcon(QMessageBox::Question);
+        break;
     }
-    return false;
+    if (kind == Msg_Kind::Confirmation) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    Set_Button_Texts(box);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void Set_Button_Texts(QMessageBox& box) {
+    const struct {
+        QMessageBox::StandardButton button;
+        int line;
+    } captions[] = {{QMessageBox::Yes, Button_Yes_Line},
+                    {QMessageBox::No, Button_No_Line},
+                    {QMessageBox::Ok, Button_OK_Line},
+                    {QMessageBox::Cancel, Button_Cancel_Line}};
+    for (const auto& c : captions)
+        if (QAbstractButton* b = box.button(c.button))
+            b->setText(T(c.line));
 }
 
 int Show_Modal(QDialog* dialog) {

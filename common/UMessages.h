@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 namespace UComon {
@@ -20,6 +21,16 @@ struct Shown_Message {
     int line;     // text-table line, -1 when the text is not a single line
     QString text; // the text as shown
 };
+
+// Text-table lines of the standard message-box buttons.
+inline constexpr int Button_Yes_Line = 920;
+inline constexpr int Button_No_Line = 921;
+inline constexpr int Button_OK_Line = 922;
+inline constexpr int Button_Cancel_Line = 923;
+
+// Gives the box's Yes, No, OK and Cancel buttons their texts in the chosen
+// language (every message box of the program goes through this).
+void Set_Button_Texts(QMessageBox& box);
 
 // Shows line `line` of the text table. Confirmation returns true for Yes.
 bool Show_Message(Msg_Kind kind, int line);

@@ -100,10 +100,6 @@ std::optional<Check_Failure> Check_DALI2_Tables(const Cell_Grid& functions, cons
 
 Check_Result Check_DALI_Project(const QString& project_dir) {
     auto english = [](int line) { return UComon::Default_Text(line); };
-    auto one_line = [](QString text) {
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return text;
-    };
 
     Cell_Grid devices, functions, rules;
     Init_Device_Grid(devices);
@@ -112,16 +108,22 @@ Check_Result Check_DALI_Project(const QString& project_dir) {
 
     const File_Problem device_problem =
         Load_DALI_Devices(UComon::Join_Path(project_dir, QStringLiteral("DALI_Access.xml")), devices);
-    if (!device_problem.Ok())
-        return {false, device_problem.Line(), one_line(device_problem.Message(english))};
+    if (device_problem.Is_Error())
+        return {false, device_problem.Cli_Line(), device_problem.Cli_Message(english), {}};
     const File_Problem rule_problem = Load_DALI2_Rules(
         UComon::Join_Path(project_dir, QStringLiteral("DALI2_Access.xml")), functions, rules);
-    if (!rule_problem.Ok())
-        return {false, rule_problem.Line(), one_line(rule_problem.Message(english))};
+    if (rule_problem.Is_Error())
+        return {false, rule_problem.Cli_Line(), rule_problem.Cli_Message(english), {}};
 
-    if (const auto failure = Check_DALI2_Tables(functions, rules, UComon::Read_Decimal_Separator()))
-        return {false, failure->line, UComon::Fill_Numbers(english(failure->line), failure->numbers)};
-    return {};
+    Check_Result result;
+    if (!rule_problem.Ok())
+        result.warnings.append({rule_problem.Cli_Line(), rule_problem.Cli_Message(english)});
+    if (const auto failure = Check_DALI2_Tables(functions, rules, UComon::Read_Decimal_Separator())) {
+        result.ok = false;
+        result.line = failure->line;
+        result.message = UComon::Fill_Numbers(english(failure->line), failure->numbers);
+    }
+    return result;
 }
 
 } // namespace DALI

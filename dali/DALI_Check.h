@@ -25,16 +25,23 @@ struct Check_Failure {
 std::optional<Check_Failure> Check_DALI2_Tables(const UComon::Cell_Grid& functions,
                                                 const UComon::Cell_Grid& rules, QChar separator);
 
+// A load warning that does not stop the checks: its line and English text.
+struct Check_Warning {
+    int line = 0;
+    QString message;
+};
+
 struct Check_Result {
     bool ok = true;  // every check passed
     int line = 0;    // text-table line of the first failure
     QString message; // its English text with "%d" filled in, on one line
+    QList<Check_Warning> warnings;
 };
 
 // Loads <project_dir>/DALI_Access.xml and <project_dir>/DALI2_Access.xml as the DALI
-// access window loads them and runs its confirmation checks. A file problem that
-// the window reports on opening (a file that cannot be read or is not a DALI file,
-// rows that do not fit) is the first failure; then come the checks in order.
+// access window loads them and runs its confirmation checks. A file that the window
+// cannot load (it cannot be read or is not a DALI file) is the first failure; rows
+// that do not fit in a table are a warning, and the checks run on the rows loaded.
 Check_Result Check_DALI_Project(const QString& project_dir);
 
 } // namespace DALI

@@ -24,16 +24,18 @@ const char* const Rule_Attributes[] = {"DeviceSensor", "Type",     "ChannelNumbe
                                        "Command",      "TimeSend", "TimeOut",       "Function",
                                        "Position",     "NumBytes", "Mnemonic"};
 
-File_Problem Problem(File_Problem::Kind kind, const QString& path, const QString& reason) {
+File_Problem Problem(File_Problem::Kind kind, File_Problem::File file, const QString& path,
+                     const QString& reason) {
     File_Problem p;
     p.kind = kind;
+    p.file = file;
     p.path = path;
     p.reason = reason;
     return p;
 }
 
 // Loads a file; Missing gives an empty problem and false in `loaded`.
-File_Problem Load(const QString& path, QDomDocument& doc, bool& loaded) {
+File_Problem Load(File_Problem::File file, const QString& path, QDomDocument& doc, bool& loaded) {
     loaded = false;
     QString reason;
     switch (UComon::Load_Xml_File(path, doc, &reason)) {
@@ -43,11 +45,11 @@ File_Problem Load(const QString& path, QDomDocument& doc, bool& loaded) {
     case UComon::Xml_Load_Result::Missing:
         return {};
     case UComon::Xml_Load_Result::Unreadable:
-        return Problem(File_Problem::Unreadable, path, reason);
+        return Problem(File_Problem::Unreadable, file, path, reason);
     case UComon::Xml_Load_Result::Not_Well_Formed:
         break;
     }
-    return Problem(File_Problem::Not_Well_Formed, path, reason);
+    return Problem(File_Problem::Not_Well_Formed, file, path, reason);
 }
 
 QXmlStreamWriter& Start(QXmlStreamWriter& w) {
@@ -68,6 +70,17 @@ bool Ensure_Shape(Cell_Grid& g, int cols, int rows) {
 
 } // namespace
 
+int File_Problem::Line() const {
+    switch (kind) {
+    case Too_Many_Rows:
+        return Too_Many_Rows_Line;
+    case Wrong_Root:
+        return file == Devices ? Not_Device_File_Line : Not_DALI2_File_Line;
+    default:
+        return Bad_File_Line;
+    }
+}
+
 QString File_Problem::Message(const std::function<QString(int)>& line_text) const {
     if (kind == None)
         return QString();
@@ -75,6 +88,19 @@ QString File_Problem::Message(const std::function<QString(int)>& line_text) cons
     text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
+    if (Is_Error())
+        text += QLatin1Char('\n') + line_text(file == Devices ? Device_File_Replaced_Line : DALI2_File_Replaced_Line);
+    return text;
+}
+
+QString File_Problem::Cli_Message(const std::function<QString(int)>& line_text) const {
+    if (kind == None)
+        return QString();
+    QString text = UComon::Fill_Numbers(line_text(Cli_Line()), {left_out});
+    text += QLatin1Char(' ') + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
 }
 
@@ -125,10 +151,12 @@ File_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
 
     QDomDocument doc;
     bool loaded;
-    File_Problem problem = Load(path, doc, loaded);
+    File_Problem problem = Load(File_Problem::Devices, path, doc, loaded);
     if (!loaded)
         return problem;
     const QDomElement root = UComon::Root_Element(doc);
+    if (root.tagName() != QLatin1String("DALI_Access"))
+        return Problem(File_Problem::Wrong_Root, File_Problem::Devices, path, QString());
 
     // The first element of each name counts; their order does not matter.
     QHash<QString, QString> values;
@@ -197,7 +225,7 @@ File_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
 
     QDomDocument doc;
     bool loaded;
-    File_Problem problem = Load(path, doc, loaded);
+    File_Problem problem = Load(File_Problem::DALI2, path, doc, loaded);
     if (!loaded)
         return problem;
 
@@ -208,15 +236,10 @@ File_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
             break;
         }
     if (root.isNull())
-        return Problem(File_Problem::Not_DALI2, path, QStringLiteral("the element DALI2_Access is missing"));
+        return Problem(File_Problem::Wrong_Root, File_Problem::DALI2, path, QString());
+    // A missing list is an empty one, as the image compiler reads it.
     const QDomElement function_list = root.firstChildElement(QStringLiteral("DALI2_Functions_Rules"));
     const QDomElement rule_list = root.firstChildElement(QStringLiteral("DALI2_SetAccess_Rules"));
-    if (function_list.isNull())
-        return Problem(File_Problem::Not_DALI2, path,
-                       QStringLiteral("the element DALI2_Functions_Rules is missing"));
-    if (rule_list.isNull())
-        return Problem(File_Problem::Not_DALI2, path,
-                       QStringLiteral("the element DALI2_SetAccess_Rules is missing"));
 
     int left_out = 0;
     // The i-th element of a list is table row i + 1 (comments do not count).
@@ -243,6 +266,7 @@ File_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
     if (left_out > 0) {
         File_Problem p;
         p.kind = File_Problem::Too_Many_Rows;
+        p.file = File_Problem::DALI2;
         p.path = path;
         p.left_out = left_out;
         return p;

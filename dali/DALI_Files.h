@@ -10,33 +10,49 @@
 
 namespace DALI {
 
-// Text-table line of the warning about rows that do not fit in a table.
+// Text-table line of the warning about rows that do not fit in a table, as the
+// window shows it (with what OK and Cancel do) and as the command line prints it.
 inline constexpr int Too_Many_Rows_Line = 2567;
+inline constexpr int Too_Many_Rows_Cli_Line = 2577;
 // Text-table line of the error about a file that cannot be read as a project file.
 inline constexpr int Bad_File_Line = 904;
+// Lines naming a file whose root element is not the one of its kind.
+inline constexpr int Not_Device_File_Line = 785;
+inline constexpr int Not_DALI2_File_Line = 2575;
+// Lines telling that OK replaces a damaged file with the tables shown.
+inline constexpr int Device_File_Replaced_Line = 786;
+inline constexpr int DALI2_File_Replaced_Line = 2576;
 // Text-table line of the error about a file that cannot be written.
 inline constexpr int Save_Failed_Line = 903;
 
 // What went wrong while loading a file (kind None: nothing).
 struct File_Problem {
-    enum Kind { None, Unreadable, Not_Well_Formed, Not_DALI2, Too_Many_Rows };
+    enum Kind { None, Unreadable, Not_Well_Formed, Wrong_Root, Too_Many_Rows };
+    enum File { Devices, DALI2 };
     Kind kind = None;
+    File file = Devices;
     QString path;     // the file
-    QString reason;   // why, for Unreadable, Not_Well_Formed and Not_DALI2
+    QString reason;   // why, for Unreadable and Not_Well_Formed
     int left_out = 0; // Too_Many_Rows: rows of the file that were not loaded
 
     bool Ok() const { return kind == None; }
     bool Is_Error() const { return kind != None && kind != Too_Many_Rows; }
-    int Line() const { return kind == Too_Many_Rows ? Too_Many_Rows_Line : Bad_File_Line; }
-    // The message: the text of Line() from line_text (with "%d" filled), the file's
-    // native path and the reason, one per line.
+    // The main line of the message in the window, or on the command line.
+    int Line() const;
+    int Cli_Line() const { return kind == Too_Many_Rows ? Too_Many_Rows_Cli_Line : Line(); }
+    // The window's message: the text of Line() from line_text (with "%d" filled),
+    // the file's native path, the reason, and for an error what OK will do; one
+    // part per line.
     QString Message(const std::function<QString(int)>& line_text) const;
+    // The same for the command line, on one line and without the window's buttons.
+    QString Cli_Message(const std::function<QString(int)>& line_text) const;
 };
 
 // Sets every device to its initial values (not enabled, Dimming Mode "Normal",
 // Min-Max Value "N", Recall Level "None"), then reads the file when it exists.
 // The grid must have the shape of Init_Device_Grid (it is given that shape if not).
-// On a problem the table keeps its initial values.
+// On a problem (the file cannot be read, is not well-formed or its root element is
+// not DALI_Access) the table keeps its initial values.
 File_Problem Load_DALI_Devices(const QString& path, UComon::Cell_Grid& devices);
 
 // Writes the device table whole and atomically; false with a reason on failure.
@@ -44,9 +60,9 @@ bool Save_DALI_Devices(const QString& path, const UComon::Cell_Grid& devices, QS
 QByteArray DALI_Devices_Bytes(const UComon::Cell_Grid& devices);
 
 // Empties both tables (every rule's Enable box checked, editable), then reads the
-// file when it exists. A file that is not well-formed, or lacks DALI2_Access or one
-// of its two lists, leaves both tables empty. Rows beyond a table's size are left
-// out and counted.
+// file when it exists. A file that is not well-formed, or has no DALI2_Access
+// element, leaves both tables empty; a missing list leaves its table empty and
+// is no problem. Rows beyond a table's size are left out and counted.
 File_Problem Load_DALI2_Rules(const QString& path, UComon::Cell_Grid& functions, UComon::Cell_Grid& rules);
 
 // Writes the used function rows and the used rule rows, whole and atomically.

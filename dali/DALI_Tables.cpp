@@ -1,5 +1,7 @@
 #include "dali/DALI_Tables.h"
 
+#include "common/Comon_State.h"
+
 using UComon::Cell_Grid;
 
 namespace DALI {
@@ -157,6 +159,61 @@ QStringList Function_Choices(const Cell_Grid& functions) {
         l << QString::number(k) + QStringLiteral(" - ") + mnemonic;
     }
     return l;
+}
+
+namespace {
+
+// The function number that reference n names after the move; 0 when the function
+// is gone. Numbers outside 1..Function_Count name no row and stay.
+int Moved_Reference(int n, int row, bool inserted) {
+    if (n < 1 || n > Function_Count || n < row)
+        return n;
+    if (inserted)
+        return n + 1 <= Function_Count ? n + 1 : 0;
+    return n == row ? 0 : n - 1;
+}
+
+} // namespace
+
+int Renumber_Function_References(Cell_Grid& functions, Cell_Grid& rules, int row, bool inserted) {
+    int cleared = 0;
+    for (int k = 1; k < functions.Rows(); ++k) {
+        const QString& next = functions.Text(FC_Next, k);
+        int n;
+        if (!UComon::Try_Str_To_Int(next, n))
+            continue;
+        const int moved = Moved_Reference(n, row, inserted);
+        if (moved == n)
+            continue;
+        if (moved == 0)
+            ++cleared;
+        functions.Set_Text(FC_Next, k, moved == 0 ? QString() : QString::number(moved));
+    }
+    for (int r = 1; r < rules.Rows(); ++r) {
+        // The entry's number runs from its first non-blank character to the next blank.
+        const QString& entry = rules.Text(RC_Function, r);
+        qsizetype start = 0;
+        while (start < entry.size() && entry[start] <= QLatin1Char(' '))
+            ++start;
+        qsizetype end = start;
+        while (end < entry.size() && entry[end] > QLatin1Char(' '))
+            ++end;
+        int n;
+        if (start == end || !UComon::Try_Str_To_Int(entry.mid(start, end - start), n))
+            continue;
+        const int moved = Moved_Reference(n, row, inserted);
+        if (moved == n)
+            continue;
+        if (moved == 0) {
+            ++cleared;
+            rules.Set_Text(RC_Function, r, QString());
+        } else {
+            QString text = entry;
+            text.replace(start, end - start, QString::number(moved));
+            rules.Set_Text(RC_Function, r, text);
+        }
+    }
+    return cleared;
 }
 
 } // namespace DALI

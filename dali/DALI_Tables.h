@@ -87,4 +87,13 @@ QString Check_ReCall_Level(const QString& text);
 // for k = 1..250.
 QStringList Function_Choices(const UComon::Cell_Grid& functions);
 
+// Keeps the references to functions pointing at the same functions after function
+// row `row` was inserted (the rows from `row` on moved down by one, the last one
+// fell off) or deleted (the rows below it moved up by one). A reference is a Next
+// Function number of a function row or the leading number of a rule's Function
+// entry ("k - name"); only numbers 1..250 name a row. A reference to the deleted
+// row, or to the row that fell off, is emptied. Returns the number emptied.
+int Renumber_Function_References(UComon::Cell_Grid& functions, UComon::Cell_Grid& rules, int row,
+                                 bool inserted);
+
 } // namespace DALI

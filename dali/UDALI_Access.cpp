@@ -11,9 +11,12 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMenu>
+#include <QKeySequence>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace UComon;
@@ -23,6 +26,16 @@ namespace {
 
 constexpr int Client_Width = 1200;
 constexpr int Client_Height = 496;
+
+// How many changes the window can undo.
+constexpr size_t Undo_Depth = 200;
+
+// Questions and notes of the window.
+constexpr int Unsaved_Rules_Line = 2570;     // rows with data below the first empty rule
+constexpr int Unsaved_Functions_Line = 2571; // the same in the function table
+constexpr int Last_Row_Lost_Line = 2572;     // Insert Row would push out a row with data
+constexpr int References_Cleared_Line = 2573;
+constexpr int Discard_Changes_Line = 2574;
 
 const QColor Colour_Enable(255, 216, 176);
 const QColor Colour_Object(224, 250, 254);
@@ -168,6 +181,41 @@ void TFDALI_Access::Build_Controls() {
     ASG->Editor_Type = [this](int col, int row) { return ASGGetEditorType(col, row); };
     ACG->Editor_Type = [this](int col, int row) { return ACGGetEditorType(col, row); };
     ACG->On_Combo_Change = [this](int col, int row, const QString& text) { ACGComboChange(col, row, text); };
+    for (TGrid* g : {ACG_DALI_Device, ASG, ACG})
+        g->Before_Change = [this] { Begin_Step(); };
+    Build_Shortcuts();
+}
+
+void TFDALI_Access::Build_Shortcuts() {
+    auto shortcut = [this](const QKeySequence& keys, auto action) {
+        auto* s = new QShortcut(keys, this);
+        connect(s, &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence::Undo, [this] { Undo(); });
+    for (const char* keys : {"Ctrl+Y", "Ctrl+Shift+Z"})
+        shortcut(QKeySequence(QLatin1String(keys)), [this] { Redo(); });
+    for (const char* keys : {"Ctrl+Tab", "Ctrl+PgDown"})
+        shortcut(QKeySequence(QLatin1String(keys)), [this] { Show_Page(1); });
+    for (const char* keys : {"Ctrl+Shift+Tab", "Ctrl+Shift+Backtab", "Ctrl+PgUp"})
+        shortcut(QKeySequence(QLatin1String(keys)), [this] { Show_Page(-1); });
+    for (int page = 0; page < 3; ++page)
+        shortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + page)), [this, page] { PC_DALI->setCurrentIndex(page); });
+    for (const char* keys : {"Alt+O", "Ctrl+Return", "Ctrl+Enter"})
+        shortcut(QKeySequence(QLatin1String(keys)), [this] { Btn_OK->click(); });
+    // The page buttons answer only while they are shown.
+    Btn_SelectAll->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
+    Btn_ClearAll->setShortcut(QKeySequence(QStringLiteral("Alt+L")));
+    Btn_DelRow->setShortcut(QKeySequence(QStringLiteral("Alt+D")));
+    Btn_InsRow->setShortcut(QKeySequence(QStringLiteral("Alt+I")));
+    Btn_CopyRow->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
+    Btn_PasteRow->setShortcut(QKeySequence(QStringLiteral("Alt+P")));
+}
+
+void TFDALI_Access::Show_Page(int step) {
+    const int n = PC_DALI->count();
+    PC_DALI->setCurrentIndex((PC_DALI->currentIndex() + step + n) % n);
+    if (auto* g = PC_DALI->currentWidget()->findChild<TGrid*>())
+        g->setFocus();
 }
 
 void TFDALI_Access::FormCreate() {
@@ -182,6 +230,23 @@ void TFDALI_Access::FormCreate() {
     Set_Lang();
     PC_DALI->setCurrentWidget(TS_Select_Device);
     PC_DALIChange();
+}
+
+void TFDALI_Access::Fit_Columns() {
+    // The drop-down columns are as wide as their longest entry; the last text
+    // column takes the rest of the window's width.
+    QStringList types = DevType;
+    types += SenType;
+    ASG->Fit_Column_To(RC_Type, types);
+    ASG->Fit_Column_To(RC_Function, {QStringLiteral("250 - Mnemonic")});
+    ASG->Set_Fill_Column(RC_Mnemonic);
+    ACG->Fit_Column_To(FC_Function, Operations());
+    ACG->Fit_Column_To(FC_Condition, Conditions());
+    ACG->Fit_Column_To(FC_Value, Events());
+    ACG->Fit_Column_To(FC_Channel, Targets());
+    ACG->Set_Fill_Column(FC_Mnemonic);
+    ACG_DALI_Device->Fit_Column_To(DC_Recall, Recall_Levels());
+    ACG_DALI_Device->Set_Fill_Column(DC_Recall);
 }
 
 void TFDALI_Access::Init_Form_Type() {
@@ -272,6 +337,7 @@ void TFDALI_Access::Set_Lang() {
     }
     for (TGrid* g : {ACG_DALI_Device, ASG, ACG})
         g->Fit_Headings();
+    Fit_Columns();
 }
 
 void TFDALI_Access::Place_Window_Buttons() {
@@ -293,40 +359,118 @@ void TFDALI_Access::resizeEvent(QResizeEvent* event) {
 
 void TFDALI_Access::showEvent(QShowEvent* event) {
     TDialog_Base::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FormShow();
+    // What went wrong while loading is told once the window is on screen.
+    if (!load_problems_.empty())
+        QTimer::singleShot(0, this, [this] { Report_Load_Problems(); });
 }
 
 void TFDALI_Access::FormShow() {
     for (TGrid* g : {ACG_DALI_Device, ASG, ACG})
         g->Finish_Editing();
+    load_problems_.clear();
     Load_DALI_Devices();
     Load_DALI2_Rules();
     Do_Copy = false;
-    if (PC_DALI->currentWidget() == TS_Select_Device)
-        ACG_DALI_Device->setFocus();
+    // Every page starts at its first row; the focus is in the table of the page shown.
+    for (TGrid* g : {ACG_DALI_Device, ASG, ACG})
+        g->Go_Home();
+    if (auto* g = PC_DALI->currentWidget()->findChild<TGrid*>())
+        g->setFocus();
     Write_Byte_Used();
     PC_DALIChange();
+    undo_.clear();
+    redo_.clear();
+    shown_ = Current_Tables();
 }
 
-void TFDALI_Access::Report_Load_Problem(const File_Problem& problem) {
-    if (problem.Ok())
+void TFDALI_Access::Report_Load_Problems() {
+    const std::vector<File_Problem> problems = std::move(load_problems_);
+    load_problems_.clear();
+    if (!isVisible())
         return;
-    Show_Message_Text(problem.Is_Error() ? Msg_Kind::Error : Msg_Kind::Warning, problem.Message(T),
-                      problem.Line());
+    for (const File_Problem& problem : problems)
+        Show_Message_Text(problem.Is_Error() ? Msg_Kind::Error : Msg_Kind::Warning, problem.Message(T),
+                          problem.Line());
 }
 
 void TFDALI_Access::Load_DALI_Devices() {
     const File_Problem problem = DALI::Load_DALI_Devices(DALI_Access_File, ACG_DALI_Device->Cells());
     ACG_DALI_Device->Refresh_All();
-    Report_Load_Problem(problem);
+    if (!problem.Ok())
+        load_problems_.push_back(problem);
 }
 
 void TFDALI_Access::Load_DALI2_Rules() {
     const File_Problem problem = DALI::Load_DALI2_Rules(DALI2_Access_File, ACG->Cells(), ASG->Cells());
     ASG->Refresh_All();
     ACG->Refresh_All();
-    Report_Load_Problem(problem);
+    if (!problem.Ok())
+        load_problems_.push_back(problem);
+}
+
+TFDALI_Access::Tables TFDALI_Access::Current_Tables() const {
+    return {ACG_DALI_Device->Cells(), ACG->Cells(), ASG->Cells()};
+}
+
+void TFDALI_Access::Restore(const Tables& t) {
+    ACG_DALI_Device->Cells() = t.devices;
+    ACG->Cells() = t.functions;
+    ASG->Cells() = t.rules;
+    for (TGrid* g : {ACG_DALI_Device, ASG, ACG})
+        g->Refresh_All();
+    Compile_Function();
+}
+
+void TFDALI_Access::Begin_Step() {
+    if (undo_.size() >= Undo_Depth)
+        undo_.erase(undo_.begin());
+    undo_.push_back(Current_Tables());
+    redo_.clear();
+}
+
+void TFDALI_Access::End_Step() {
+    if (undo_.empty())
+        return;
+    const Tables& before = undo_.back();
+    if (Same_Texts(before.devices, ACG_DALI_Device->Cells()) && Same_Texts(before.functions, ACG->Cells()) &&
+        Same_Texts(before.rules, ASG->Cells()))
+        undo_.pop_back();
+}
+
+void TFDALI_Access::Undo() {
+    for (TGrid* g : {ACG_DALI_Device, ASG, ACG})
+        g->Finish_Editing();
+    if (undo_.empty())
+        return;
+    redo_.push_back(Current_Tables());
+    Restore(undo_.back());
+    undo_.pop_back();
+}
+
+void TFDALI_Access::Redo() {
+    for (TGrid* g : {ACG_DALI_Device, ASG, ACG})
+        g->Finish_Editing();
+    if (redo_.empty())
+        return;
+    undo_.push_back(Current_Tables());
+    Restore(redo_.back());
+    redo_.pop_back();
+}
+
+bool TFDALI_Access::Is_Changed() const {
+    return !Same_Texts(shown_.devices, ACG_DALI_Device->Cells()) || !Same_Texts(shown_.functions, ACG->Cells()) ||
+           !Same_Texts(shown_.rules, ASG->Cells());
+}
+
+void TFDALI_Access::reject() {
+    for (TGrid* g : {ACG_DALI_Device, ASG, ACG})
+        g->Finish_Editing();
+    if (Is_Changed() && !Confirm_Message(Discard_Changes_Line))
+        return;
+    TDialog_Base::reject();
 }
 
 void TFDALI_Access::PC_DALIChange() {
@@ -363,6 +507,8 @@ void TFDALI_Access::Btn_OKClick() {
         g->Finish_Editing();
     if (!Controllo_dati())
         return;
+    if (!Confirm_Unsaved_Rows())
+        return;
     QString reason;
     if (!Save_DALI_Devices(DALI_Access_File, ACG_DALI_Device->Cells(), &reason)) {
         Report_Save_Failure(DALI_Access_File, reason);
@@ -375,16 +521,45 @@ void TFDALI_Access::Btn_OKClick() {
     accept();
 }
 
+bool TFDALI_Access::Confirm_Unsaved_Rows() {
+    // A table is saved down to its first empty row: rows with data below it are
+    // lost unless the user agrees.
+    const struct {
+        const Cell_Grid& cells;
+        int key_col;
+        int line;
+    } tables[] = {{ACG->Cells(), FC_Function, Unsaved_Functions_Line}, {ASG->Cells(), RC_DevSen, Unsaved_Rules_Line}};
+    for (const auto& t : tables) {
+        const Unsaved_Rows u = Rows_Below_First_Gap(t.cells, t.key_col);
+        if (u.rows_below > 0 &&
+            !Show_Message_Text(Msg_Kind::Confirmation, Fill_Numbers(T(t.line), {u.empty_row, u.rows_below}), t.line))
+            return false;
+    }
+    return true;
+}
+
+void TFDALI_Access::Report_Cleared_References(int cleared) {
+    Compile_Function();
+    if (cleared > 0)
+        Show_Message_Text(Msg_Kind::Information, Fill_Numbers(T(References_Cleared_Line), {cleared}),
+                          References_Cleared_Line);
+}
+
 void TFDALI_Access::Set_Device_Column(int col, const QString& text) {
+    Begin_Step();
     for (int r = 1; r <= Device_Count; ++r)
         ACG_DALI_Device->Cells().Set_Text(col, r, text);
     ACG_DALI_Device->Refresh_All();
+    End_Step();
 }
 
 void TFDALI_Access::Set_Device_Column_Checked(int col, bool on) {
+    ACG_DALI_Device->Finish_Editing();
+    Begin_Step();
     for (int r = 1; r <= Device_Count; ++r)
         ACG_DALI_Device->Cells().Set_Checked(col, r, on);
     ACG_DALI_Device->Refresh_All();
+    End_Step();
 }
 
 void TFDALI_Access::Btn_SelectAllClick() {
@@ -419,10 +594,16 @@ void TFDALI_Access::Btn_DelRowClick() {
     const int r = g->Current_Row();
     if (!Show_Message_Text(Msg_Kind::Confirmation, Fill_Numbers(T(2554), {r}), 2554))
         return;
-    if (g == ASG)
+    Begin_Step();
+    if (g == ASG) {
         Delete_Row_ASG(ASG, r, true);
-    else
+    } else {
         Delete_Row(r, ACG);
+        const int cleared = Renumber_Function_References(ACG->Cells(), ASG->Cells(), r, false);
+        ACG->Refresh_All();
+        ASG->Refresh_All();
+        Report_Cleared_References(cleared);
+    }
 }
 
 void TFDALI_Access::Btn_InsRowClick() {
@@ -430,10 +611,21 @@ void TFDALI_Access::Btn_InsRowClick() {
         return;
     TGrid* g = Rules_Page_Active() ? ASG : ACG;
     g->Finish_Editing();
-    if (g == ASG)
-        Insert_Row_ASG(ASG, ASG->Current_Row(), true);
-    else
-        Insert_Row(ACG->Current_Row(), ACG, false);
+    const int r = g->Current_Row();
+    const int last = g->Row_Count() - 1;
+    if (Row_Holds_Data(g->Cells(), last) &&
+        !Show_Message_Text(Msg_Kind::Confirmation, Fill_Numbers(T(Last_Row_Lost_Line), {last}), Last_Row_Lost_Line))
+        return;
+    Begin_Step();
+    if (g == ASG) {
+        Insert_Row_ASG(ASG, r, true);
+    } else {
+        Insert_Row(r, ACG, false);
+        const int cleared = Renumber_Function_References(ACG->Cells(), ASG->Cells(), r, true);
+        ACG->Refresh_All();
+        ASG->Refresh_All();
+        Report_Cleared_References(cleared);
+    }
 }
 
 void TFDALI_Access::Btn_CopyRowClick() {
@@ -455,11 +647,14 @@ void TFDALI_Access::Btn_PasteRowClick() {
         return;
     if (Rules_Page_Active()) {
         ASG->Finish_Editing();
+        Begin_Step();
         Paste_Row_ASG(ASG, ASG->Current_Row(), Do_Copy);
     } else {
         ACG->Finish_Editing();
+        Begin_Step();
         Paste_Row(ACG, ACG->Current_Row(), Do_Copy_Fun);
     }
+    End_Step();
 }
 
 void TFDALI_Access::ASGClickCell(int col, int row) {

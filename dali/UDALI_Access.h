@@ -7,16 +7,16 @@
 #include "common/UComon.h"
 #include "common/UDialog_Base.h"
 #include "common/UStyle.h"
+#include "dali/DALI_Files.h"
 
 #include <QStringList>
+
+#include <vector>
 
 class QAction;
 class QMenu;
 class QTabWidget;
 
-namespace DALI {
-struct File_Problem;
-}
 
 class TFDALI_Access : public UComon::TDialog_Base {
     Q_OBJECT
@@ -80,6 +80,17 @@ public:
     void Load_DALI2_Rules();
     void Write_Byte_Used() {}
 
+    // Undo and redo of the user's changes since the window was shown.
+    void Undo();
+    void Redo();
+    bool Can_Undo() const { return !undo_.empty(); }
+    bool Can_Redo() const { return !redo_.empty(); }
+    // Something differs from what the window showed when it opened.
+    bool Is_Changed() const;
+
+    // Cancel, Escape and the window's close button: asks first when something changed.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -88,7 +99,25 @@ private:
     void Build_Controls();
     void Init_Function_Table();
     void Place_Window_Buttons();
-    void Report_Load_Problem(const DALI::File_Problem& problem);
+    void Report_Load_Problems();
+    void Build_Shortcuts();
+    void Fit_Columns();
+    void Show_Page(int step);
+    bool Confirm_Unsaved_Rows();
+    void Report_Cleared_References(int cleared);
+    // The three tables' cells, for undo.
+    struct Tables {
+        UComon::Cell_Grid devices, functions, rules;
+    };
+    Tables Current_Tables() const;
+    void Restore(const Tables& t);
+    // Before a change: keeps the tables for undo. After an operation that may have
+    // changed nothing (a refused paste), End_Step drops the step again.
+    void Begin_Step();
+    void End_Step();
+    std::vector<Tables> undo_, redo_;
+    Tables shown_;                               // as the window opened
+    std::vector<DALI::File_Problem> load_problems_; // shown once the window is on screen
     void Report_Save_Failure(const QString& path, const QString& reason);
     void Set_Device_Column(int col, const QString& text);
     void Set_Device_Column_Checked(int col, bool on);

@@ -1,6 +1,7 @@
 // dravian-cli check PROJECT_DIR: loads the project's files as the editor windows
 // load them and runs their confirmation checks in the windows' order. Prints OK,
-// or the first failure as "<line>: <message>" (English text).
+// or the first failure as "<line>: <message>" (English text); load warnings go to
+// stderr as "warning: <line>: <message>".
 #include "app/Settings.h"
 #include "comm_settings/ParGen_Check.h"
 #include "common/Comon_State.h"
@@ -46,6 +47,10 @@ int Cmd_Check(const QStringList& args) {
 
     // DALI access (the DALI window's checks), once the communication settings passed.
     const DALI::Check_Result dali = DALI::Check_DALI_Project(Project_Dir);
+    // Warnings go to stderr; stdout and the exit status are the checks' alone.
+    for (const DALI::Check_Warning& w : dali.warnings)
+        std::fprintf(stderr, "warning: %d: %s\n", w.line, w.message.toUtf8().constData());
+    std::fflush(stderr);
     if (!dali.ok) return Report_Failure(dali.line, dali.message);
 
     std::printf("OK\n");

@@ -219,7 +219,19 @@ TEST(DALI_Project_Check, Reports_The_First_Failure_As_The_Window_Does) {
          false,
          904,
          "Error! The file is not a valid XML document: "},
-        {"rules without root", {}, "<Other/>", false, 904, "Error! The file is not a valid XML document: "},
+        {"rules without root",
+         {},
+         "<Other/>",
+         false,
+         Not_DALI2_File_Line,
+         "Error! This file is not a DALI-2 rule file: its root element is not DALI2_Access."},
+        {"devices of another kind",
+         "<Par_Gen/>",
+         {},
+         false,
+         Not_Device_File_Line,
+         "Error! This file is not a DALI device file"},
+        {"rules without their rule list", {}, "<DALI2_Access><DALI2_Functions_Rules/></DALI2_Access>", true, 0, ""},
         {"a rule out of range",
          {},
          good_function + "<row DeviceSensor=\"Device\" Type=\"Dimmer\" ChannelNumber=\"1\" Instance=\"0\" "
@@ -248,5 +260,7 @@ TEST(DALI_Project_Check, Reports_The_First_Failure_As_The_Window_Does) {
         EXPECT_EQ(r.line, c.line);
         EXPECT_EQ(r.message.left(qstrlen(c.message)), QLatin1String(c.message));
         EXPECT_FALSE(r.message.contains(QLatin1Char('\n')));
+        EXPECT_FALSE(r.message.contains("OK replaces")); // the window's buttons are not here
+        EXPECT_TRUE(r.warnings.isEmpty());
     }
 }

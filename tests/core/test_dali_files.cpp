@@ -113,6 +113,7 @@ TEST(DALI_Devices_File, Damaged_File_Is_Reported_And_Leaves_Initial_Values) {
     EXPECT_TRUE(text.startsWith("Error! The file is not a valid XML document:\n"));
     EXPECT_TRUE(text.contains("DALI_Access.xml"));
     EXPECT_TRUE(text.contains("line")) << text.toStdString(); // the parser's reason
+    EXPECT_TRUE(text.endsWith(UComon::Default_Text(Device_File_Replaced_Line)));
 }
 
 TEST(DALI2_File, Small_File_Loads_Into_The_First_Rows) {
@@ -210,16 +211,16 @@ TEST(DALI2_File, Characters_XML_Cannot_Hold_Are_Dropped_So_The_File_Stays_Readab
               "ab");
 }
 
-TEST(DALI2_File, Files_That_Are_Not_DALI2_Files_Leave_Both_Tables_Empty) {
+TEST(DALI2_File, Files_That_Are_Not_DALI2_Files_Leave_Both_Tables_Empty_And_Say_OK_Replaces_Them) {
     struct Case {
         const char* file;
         File_Problem::Kind kind;
+        int line;
         const char* reason;
     };
     const Case cases[] = {
-        {"DALI2_Access_broken.xml", File_Problem::Not_Well_Formed, "line"},
-        {"DALI2_Access_no_rules.xml", File_Problem::Not_DALI2, "DALI2_SetAccess_Rules is missing"},
-        {"DALI2_Access_other_root.xml", File_Problem::Not_DALI2, "DALI2_Access is missing"},
+        {"DALI2_Access_broken.xml", File_Problem::Not_Well_Formed, 904, "line"},
+        {"DALI2_Access_other_root.xml", File_Problem::Wrong_Root, Not_DALI2_File_Line, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -227,11 +228,53 @@ TEST(DALI2_File, Files_That_Are_Not_DALI2_Files_Leave_Both_Tables_Empty) {
         t.functions.Set_Text(FC_Function, 1, "left from before");
         const File_Problem p = Load_DALI2_Rules(Data(c.file), t.functions, t.rules);
         EXPECT_EQ(p.kind, c.kind);
-        EXPECT_EQ(p.Line(), 904);
+        EXPECT_EQ(p.Line(), c.line);
         EXPECT_TRUE(p.reason.contains(QLatin1String(c.reason))) << p.reason.toStdString();
+        const QString window = p.Message(UComon::Default_Text);
+        EXPECT_TRUE(window.startsWith(UComon::Default_Text(c.line)));
+        EXPECT_TRUE(window.endsWith(UComon::Default_Text(DALI2_File_Replaced_Line)));
+        const QString cli = p.Cli_Message(UComon::Default_Text);
+        EXPECT_FALSE(cli.contains("OK") || cli.contains('\n')) << cli.toStdString();
         EXPECT_EQ(t.functions.Used_Rows(FC_Function), 0);
         EXPECT_EQ(t.rules.Used_Rows(RC_DevSen), 0);
     }
+}
+
+TEST(DALI2_File, A_Missing_List_Is_An_Empty_One_And_The_Other_Loads) {
+    struct Case {
+        const char* what;
+        QByteArray xml;
+        int functions, rules;
+    };
+    const Case cases[] = {
+        {"no rule list", {}, 1, 0}, // DALI2_Access_no_rules.xml
+        {"no function list", "<DALI2_Access><DALI2_SetAccess_Rules><row DeviceSensor=\"Device\"/>"
+                             "<row DeviceSensor=\"Sensor\"/></DALI2_SetAccess_Rules></DALI2_Access>", 0, 2},
+        {"neither", "<DALI2_Access/>", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Temp_Program p;
+        p.write("DALI2_Access.xml", c.xml);
+        const QString file = c.xml.isEmpty() ? Data("DALI2_Access_no_rules.xml") : p.path("DALI2_Access.xml");
+        Tables t;
+        t.rules.Set_Text(RC_DevSen, 5, "left from before");
+        EXPECT_TRUE(Load_DALI2_Rules(file, t.functions, t.rules).Ok());
+        EXPECT_EQ(t.functions.Used_Rows(FC_Function), c.functions);
+        EXPECT_EQ(t.rules.Used_Rows(RC_DevSen), c.rules);
+        EXPECT_TRUE(t.rules.Text(RC_DevSen, 5).isEmpty());
+    }
+}
+
+TEST(DALI_Devices_File, A_File_Of_Another_Kind_Leaves_Initial_Values_And_Says_OK_Replaces_It) {
+    Temp_Program p;
+    p.write("DALI_Access.xml", "<Par_Gen><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0></Par_Gen>");
+    Tables t;
+    const File_Problem problem = Load_DALI_Devices(p.path("DALI_Access.xml"), t.devices);
+    EXPECT_EQ(problem.kind, File_Problem::Wrong_Root);
+    EXPECT_EQ(problem.Line(), Not_Device_File_Line);
+    EXPECT_EQ(t.devices.Text(DC_Enable, 1), "N");
+    EXPECT_TRUE(problem.Message(UComon::Default_Text).endsWith(UComon::Default_Text(Device_File_Replaced_Line)));
 }
 
 TEST(DALI2_File, Rows_Beyond_The_Tables_Are_Left_Out_And_Counted) {
@@ -251,6 +294,11 @@ TEST(DALI2_File, Rows_Beyond_The_Tables_Are_Left_Out_And_Counted) {
     EXPECT_EQ(problem.left_out, 3 + 4);
     EXPECT_EQ(problem.Line(), Too_Many_Rows_Line);
     EXPECT_TRUE(problem.Message(UComon::Default_Text).startsWith("Warning! 7 rows of this file"));
+    // The command line says the same without the window's buttons.
+    EXPECT_EQ(problem.Cli_Line(), Too_Many_Rows_Cli_Line);
+    const QString cli = problem.Cli_Message(UComon::Default_Text);
+    EXPECT_TRUE(cli.startsWith("Warning! 7 rows of this file")) << cli.toStdString();
+    EXPECT_FALSE(cli.contains("OK") || cli.contains("Cancel")) << cli.toStdString();
     EXPECT_EQ(t.functions.Text(FC_Mnemonic, 250), "f250");
     EXPECT_EQ(t.rules.Text(RC_Mnemonic, 256), "r256");
 }

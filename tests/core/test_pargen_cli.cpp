@@ -1,4 +1,4 @@
-// dravian-cli check, for the communication settings.
+// dravian-cli check: the communication settings, then the DALI files after them.
 #include "comm_settings/ParGen.h"
 #include "test_support/Run_Cli.h"
 #include "test_support/Temp_Program.h"
@@ -64,4 +64,34 @@ TEST(ParGen_Cli, Check_Runs_The_DALI_Checks_After_The_Communication_Checks) {
     p.write("PROJECTS/Dali/ParGen.xml", "<Par_Gen><MTCPs_PORT>10000</MTCPs_PORT></Par_Gen>");
     r = Run_Dravian_Cli({"check", p.path("PROJECTS/Dali")});
     EXPECT_EQ(r.out, "423: Error Modbus TCP Slave!! PORT must be between 0 and 65535 and different from 10000\n");
+}
+
+TEST(ParGen_Cli, Check_Tells_Rows_That_Do_Not_Fit_On_Stderr_And_Goes_On) {
+    struct Case {
+        const char* what;
+        const char* bad_row; // a rule within the table that fails its check, or none
+        int exit_code;
+        QByteArray out;
+    };
+    const Case cases[] = {
+        {"good rows", "", 0, "OK\n"},
+        {"a bad row", "<row DeviceSensor=\"Device\" Type=\"Dimmer\" ChannelNumber=\"64\"/>", 1,
+         "2531: Set Access - Error Row 1!! Channel Number Must be Between 0 and 63\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Temp_Program p;
+        QByteArray xml = "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules>";
+        xml += c.bad_row;
+        while (xml.count("<row") < 258)
+            xml += "<row Enable=\"N\" DeviceSensor=\"Device\"/>";
+        p.write("PROJECTS/Long/DALI2_Access.xml", xml + "</DALI2_SetAccess_Rules></DALI2_Access>");
+        const Cli_Run r = Run_Dravian_Cli({"check", p.path("PROJECTS/Long")});
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(r.err.startsWith("warning: 2577: Warning! 2 rows of this file do not fit")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("DALI2_Access.xml"));
+        EXPECT_FALSE(r.err.contains("OK") || r.err.contains("Cancel")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1);
+    }
 }
