@@ -7,13 +7,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
-#include <QLineEdit>
-#include <QScrollBar>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace UComon {
 
@@ -34,9 +34,7 @@ int TGrid_Model::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : qMax(0, cells.Rows() - 1);
 }
 
-int TGrid_Model::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : cells.Cols();
-}
+int TGrid_Model::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cells.Cols(); }
 
 QVariant TGrid_Model::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
@@ -203,8 +201,7 @@ void TGrid_Delegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         const int at = combo->findText(text, Qt::MatchFixedString);
         if (at >= 0)
             text = combo->itemText(at);
-    }
-    else if (combo->currentIndex() >= 0)
+    } else if (combo->currentIndex() >= 0)
         text = combo->itemText(combo->currentIndex());
     else
         return; // nothing chosen: the cell keeps its text
@@ -310,8 +307,10 @@ bool TGrid_Delegate::Type_In_List(QComboBox* combo, const QString& text) {
 }
 
 bool TGrid_Delegate::eventFilter(QObject* object, QEvent* event) {
+    // The open list of a drop-down is no editor of its own: only its Tab counts.
+    const bool popup = object->property("grid_combo").isValid();
     if (event->type() != QEvent::KeyPress)
-        return QStyledItemDelegate::eventFilter(object, event);
+        return popup ? false : QStyledItemDelegate::eventFilter(object, event);
     auto* k = static_cast<QKeyEvent*>(event);
     const int key = k->key();
     const bool tab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
@@ -331,8 +330,15 @@ bool TGrid_Delegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
     auto* combo = qobject_cast<QComboBox*>(object);
 
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid_->Key_Press(QChar(13)))
-        return true; // the move to the next cell commits and closes the editor
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (grid_->Key_Press(QChar(13)))
+            return true; // the move to the next cell commits and closes the editor
+        if (combo) {
+            // A drop-down takes its item at once (not once more after the event).
+            Commit_Combo(combo, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+    }
     if (tab && editor) {
         const bool leave = forward ? grid_->At_Last_Cell() : grid_->At_First_Cell();
         if (grid_->indexWidget(grid_->currentIndex()) == editor) {
@@ -432,7 +438,8 @@ TGrid::TGrid(int cols, int rows, QWidget* parent) : QTableView(parent) {
         setFocus();
         emit Cell_Clicked(i.column(), i.row() + 1);
     });
-    connect(fh, &QHeaderView::sectionDoubleClicked, this, [this](int col) { emit Cell_Double_Clicked(col, 0); });
+    connect(fh, &QHeaderView::sectionDoubleClicked, this,
+            [this](int col) { emit Cell_Double_Clicked(col, 0); });
     Place_Fixed_Column();
 }
 
@@ -490,7 +497,10 @@ void TGrid::Fill_Width() {
     int room = viewport()->width();
     if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !verticalScrollBar()->isVisible())
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); // the bar to come
-    setColumnWidth(fill_col_, qMax(base, room - others));
+    // Only ever wider: a column the user widened (or auto-sized) keeps its width.
+    const int want = qMax(base, room - others);
+    if (columnWidth(fill_col_) < want)
+        setColumnWidth(fill_col_, want);
 }
 
 bool TGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
@@ -519,9 +529,7 @@ bool TGrid::At_Last_Cell() const {
     return i.isValid() && i.row() == Row_Count() - 2 && (cols.isEmpty() || i.column() >= cols.last());
 }
 
-void TGrid::Leave(bool next) {
-    QWidget::focusNextPrevChild(next);
-}
+void TGrid::Leave(bool next) { QWidget::focusNextPrevChild(next); }
 
 bool TGrid::focusNextPrevChild(bool next) {
     if (tabKeyNavigation() && (next ? At_Last_Cell() : At_First_Cell()))
@@ -564,9 +572,7 @@ void TGrid::Set_Heading(int col, const QString& text) {
     model_->Headings_Changed();
 }
 
-void TGrid::Set_Heading_Hint(int col, const QString& text) {
-    model_->heading_hints[col] = text;
-}
+void TGrid::Set_Heading_Hint(int col, const QString& text) { model_->heading_hints[col] = text; }
 
 void TGrid::Set_Column_Width(int col, int width) {
     widths_[size_t(col)] = width;
@@ -604,21 +610,13 @@ void TGrid::Fit_Headings() {
     Place_Fixed_Column();
 }
 
-void TGrid::Set_Column_Colour(int col, const QColor& colour) {
-    model_->colours[size_t(col)] = colour;
-}
+void TGrid::Set_Column_Colour(int col, const QColor& colour) { model_->colours[size_t(col)] = colour; }
 
-void TGrid::Set_Column_Centred(int col) {
-    model_->centred[size_t(col)] = 1;
-}
+void TGrid::Set_Column_Centred(int col) { model_->centred[size_t(col)] = 1; }
 
-void TGrid::Set_Fixed_Colour(const QColor& colour) {
-    model_->fixed_colour = colour;
-}
+void TGrid::Set_Fixed_Colour(const QColor& colour) { model_->fixed_colour = colour; }
 
-void TGrid::Set_Check_Column(int col) {
-    model_->cells.Set_Check_Column(col, true);
-}
+void TGrid::Set_Check_Column(int col) { model_->cells.Set_Check_Column(col, true); }
 
 void TGrid::Set_Column_Hidden(int col, bool hidden) {
     model_->cells.Set_Hidden(col, hidden);
@@ -627,9 +625,7 @@ void TGrid::Set_Column_Hidden(int col, bool hidden) {
         Place_Fixed_Column();
 }
 
-void TGrid::Set_Heading_Menu(int col, QMenu* menu) {
-    menus_[size_t(col)] = menu;
-}
+void TGrid::Set_Heading_Menu(int col, QMenu* menu) { menus_[size_t(col)] = menu; }
 
 QMenu* TGrid::Heading_Menu(int col) const {
     return col >= 0 && size_t(col) < menus_.size() ? menus_[size_t(col)] : nullptr;
@@ -645,9 +641,7 @@ int TGrid::Current_Col() const {
     return i.isValid() ? i.column() : 1;
 }
 
-void TGrid::Set_Current_Cell(int col, int row) {
-    setCurrentIndex(model_->index(row - 1, col));
-}
+void TGrid::Set_Current_Cell(int col, int row) { setCurrentIndex(model_->index(row - 1, col)); }
 
 void TGrid::Select_Row(int row) {
     if (row < 1 || row >= Row_Count())

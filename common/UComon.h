@@ -99,6 +99,9 @@ public:
     // cols and rows count the row-number column and the heading row.
     TGrid(int cols, int rows, QWidget* parent = nullptr);
 
+    using QTableView::edit;
+    // Scrolls so that the cell is visible beside the fixed column 0.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     TGrid_Model* Model() const { return model_; }
     Cell_Grid& Cells() { return model_->cells; }
     const Cell_Grid& Cells() const { return model_->cells; }
@@ -173,7 +176,6 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
 

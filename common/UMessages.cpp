@@ -2,10 +2,10 @@
 
 #include "common/Comon_State.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 

@@ -19,12 +19,8 @@ bool In_Range(const QString& text, int low, int high) {
     return UComon::Try_Str_To_Int(text, v) && v >= low && v <= high;
 }
 
-std::optional<Check_Failure> Fail(int line, int row) {
-    return Check_Failure{line, {row}};
-}
-std::optional<Check_Failure> Fail(int line, int row, int bound) {
-    return Check_Failure{line, {row, bound}};
-}
+std::optional<Check_Failure> Fail(int line, int row) { return Check_Failure{line, {row}}; }
+std::optional<Check_Failure> Fail(int line, int row, int bound) { return Check_Failure{line, {row, bound}}; }
 
 } // namespace
 

@@ -64,9 +64,7 @@ void Finish(QXmlStreamWriter& w) {
     w.writeEndDocument();
 }
 
-bool Ensure_Shape(Cell_Grid& g, int cols, int rows) {
-    return g.Cols() == cols && g.Rows() == rows;
-}
+bool Ensure_Shape(Cell_Grid& g, int cols, int rows) { return g.Cols() == cols && g.Rows() == rows; }
 
 } // namespace
 
@@ -89,7 +87,8 @@ QString File_Problem::Message(const std::function<QString(int)>& line_text) cons
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
     if (Is_Error())
-        text += QLatin1Char('\n') + line_text(file == Devices ? Device_File_Replaced_Line : DALI2_File_Replaced_Line);
+        text += QLatin1Char('\n') +
+                line_text(file == Devices ? Device_File_Replaced_Line : DALI2_File_Replaced_Line);
     return text;
 }
 

@@ -17,9 +17,7 @@ void Init_Rule_Grid(Cell_Grid& g) {
     g.Set_Check_Column(RC_Enable, true);
 }
 
-void Init_Function_Grid(Cell_Grid& g) {
-    g.Resize(Function_Cols, Function_Count + 1);
-}
+void Init_Function_Grid(Cell_Grid& g) { g.Resize(Function_Cols, Function_Count + 1); }
 
 const QStringList& Dimming_Modes() {
     static const QStringList l{QStringLiteral("Normal"), QStringLiteral("Start Break")};

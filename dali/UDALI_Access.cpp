@@ -10,8 +10,8 @@
 
 #include <QDir>
 #include <QHeaderView>
-#include <QMenu>
 #include <QKeySequence>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QShowEvent>
@@ -199,16 +199,28 @@ void TFDALI_Access::Build_Shortcuts() {
     for (const char* keys : {"Ctrl+Shift+Tab", "Ctrl+Shift+Backtab", "Ctrl+PgUp"})
         shortcut(QKeySequence(QLatin1String(keys)), [this] { Show_Page(-1); });
     for (int page = 0; page < 3; ++page)
-        shortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + page)), [this, page] { PC_DALI->setCurrentIndex(page); });
+        shortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + page)),
+                 [this, page] { PC_DALI->setCurrentIndex(page); });
     for (const char* keys : {"Alt+O", "Ctrl+Return", "Ctrl+Enter"})
         shortcut(QKeySequence(QLatin1String(keys)), [this] { Btn_OK->click(); });
+    // Tab order: the table of the page, OK, Cancel, the page's buttons, the page tabs.
+    QWidget* chain[] = {ACG_DALI_Device, ASG,           ACG,          Btn_OK,
+                        Btn_Cancel,      Btn_SelectAll, Btn_ClearAll, Btn_DelRow,
+                        Btn_InsRow,      Btn_CopyRow,   Btn_PasteRow, PC_DALI->tabBar()};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
     // The page buttons answer only while they are shown.
-    Btn_SelectAll->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
-    Btn_ClearAll->setShortcut(QKeySequence(QStringLiteral("Alt+L")));
-    Btn_DelRow->setShortcut(QKeySequence(QStringLiteral("Alt+D")));
-    Btn_InsRow->setShortcut(QKeySequence(QStringLiteral("Alt+I")));
-    Btn_CopyRow->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
-    Btn_PasteRow->setShortcut(QKeySequence(QStringLiteral("Alt+P")));
+    const std::pair<const char*, TLbButton*> buttons[] = {{"Alt+S", Btn_SelectAll}, {"Alt+L", Btn_ClearAll},
+                                                          {"Alt+D", Btn_DelRow},    {"Alt+I", Btn_InsRow},
+                                                          {"Alt+C", Btn_CopyRow},   {"Alt+P", Btn_PasteRow}};
+    for (const auto& [keys, button] : buttons) {
+        if (button != Btn_SelectAll && button != Btn_ClearAll) // those have their hints
+            button->setToolTip(QString::fromLatin1(keys));
+        shortcut(QKeySequence(QLatin1String(keys)), [button] {
+            if (button->isVisible())
+                button->click();
+        });
+    }
 }
 
 void TFDALI_Access::Show_Page(int step) {
@@ -461,8 +473,8 @@ void TFDALI_Access::Redo() {
 }
 
 bool TFDALI_Access::Is_Changed() const {
-    return !Same_Texts(shown_.devices, ACG_DALI_Device->Cells()) || !Same_Texts(shown_.functions, ACG->Cells()) ||
-           !Same_Texts(shown_.rules, ASG->Cells());
+    return !Same_Texts(shown_.devices, ACG_DALI_Device->Cells()) ||
+           !Same_Texts(shown_.functions, ACG->Cells()) || !Same_Texts(shown_.rules, ASG->Cells());
 }
 
 void TFDALI_Access::reject() {
@@ -482,9 +494,7 @@ void TFDALI_Access::PC_DALIChange() {
     Compile_Function();
 }
 
-void TFDALI_Access::Compile_Function() {
-    SelFunct = Function_Choices(ACG->Cells());
-}
+void TFDALI_Access::Compile_Function() { SelFunct = Function_Choices(ACG->Cells()); }
 
 bool TFDALI_Access::Controllo_dati() {
     const QChar s = Read_Decimal_Separator();
@@ -528,11 +538,13 @@ bool TFDALI_Access::Confirm_Unsaved_Rows() {
         const Cell_Grid& cells;
         int key_col;
         int line;
-    } tables[] = {{ACG->Cells(), FC_Function, Unsaved_Functions_Line}, {ASG->Cells(), RC_DevSen, Unsaved_Rules_Line}};
+    } tables[] = {{ACG->Cells(), FC_Function, Unsaved_Functions_Line},
+                  {ASG->Cells(), RC_DevSen, Unsaved_Rules_Line}};
     for (const auto& t : tables) {
         const Unsaved_Rows u = Rows_Below_First_Gap(t.cells, t.key_col);
         if (u.rows_below > 0 &&
-            !Show_Message_Text(Msg_Kind::Confirmation, Fill_Numbers(T(t.line), {u.empty_row, u.rows_below}), t.line))
+            !Show_Message_Text(Msg_Kind::Confirmation, Fill_Numbers(T(t.line), {u.empty_row, u.rows_below}),
+                               t.line))
             return false;
     }
     return true;
@@ -562,13 +574,9 @@ void TFDALI_Access::Set_Device_Column_Checked(int col, bool on) {
     End_Step();
 }
 
-void TFDALI_Access::Btn_SelectAllClick() {
-    Set_Device_Column_Checked(DC_Enable, true);
-}
+void TFDALI_Access::Btn_SelectAllClick() { Set_Device_Column_Checked(DC_Enable, true); }
 
-void TFDALI_Access::Btn_ClearAllClick() {
-    Set_Device_Column_Checked(DC_Enable, false);
-}
+void TFDALI_Access::Btn_ClearAllClick() { Set_Device_Column_Checked(DC_Enable, false); }
 
 void TFDALI_Access::DimmingModeClick(QAction* item) {
     Set_Device_Column(DC_Dimming_Mode, item->data().toString());
@@ -578,13 +586,9 @@ void TFDALI_Access::MinMaxValueClick(QAction* item) {
     Set_Device_Column_Checked(DC_Min_Max, item->data().toString() == QLatin1String("Y"));
 }
 
-void TFDALI_Access::RecallLevelClick(QAction* item) {
-    Set_Device_Column(DC_Recall, item->data().toString());
-}
+void TFDALI_Access::RecallLevelClick(QAction* item) { Set_Device_Column(DC_Recall, item->data().toString()); }
 
-bool TFDALI_Access::Rules_Page_Active() const {
-    return PC_DALI->currentWidget() == TS_Set_Access;
-}
+bool TFDALI_Access::Rules_Page_Active() const { return PC_DALI->currentWidget() == TS_Set_Access; }
 
 void TFDALI_Access::Btn_DelRowClick() {
     if (PC_DALI->currentWidget() == TS_Select_Device)
@@ -614,7 +618,8 @@ void TFDALI_Access::Btn_InsRowClick() {
     const int r = g->Current_Row();
     const int last = g->Row_Count() - 1;
     if (Row_Holds_Data(g->Cells(), last) &&
-        !Show_Message_Text(Msg_Kind::Confirmation, Fill_Numbers(T(Last_Row_Lost_Line), {last}), Last_Row_Lost_Line))
+        !Show_Message_Text(Msg_Kind::Confirmation, Fill_Numbers(T(Last_Row_Lost_Line), {last}),
+                           Last_Row_Lost_Line))
         return;
     Begin_Step();
     if (g == ASG) {
@@ -667,21 +672,13 @@ void TFDALI_Access::ACGClickCell(int col, int row) {
         ACG->Select_Row(row);
 }
 
-void TFDALI_Access::ASGDblClickCell(int col, int row) {
-    DblClick_Auto_Size(ASG, row, col);
-}
+void TFDALI_Access::ASGDblClickCell(int col, int row) { DblClick_Auto_Size(ASG, row, col); }
 
-void TFDALI_Access::ACGDblClickCell(int col, int row) {
-    DblClick_Auto_Size(ACG, row, col);
-}
+void TFDALI_Access::ACGDblClickCell(int col, int row) { DblClick_Auto_Size(ACG, row, col); }
 
-void TFDALI_Access::ASGKeyPress(QChar& key) {
-    Enter_Next_Cell(ASG, key);
-}
+void TFDALI_Access::ASGKeyPress(QChar& key) { Enter_Next_Cell(ASG, key); }
 
-void TFDALI_Access::ACGKeyPress(QChar& key) {
-    Enter_Next_Cell(ACG, key);
-}
+void TFDALI_Access::ACGKeyPress(QChar& key) { Enter_Next_Cell(ACG, key); }
 
 Cell_Editor TFDALI_Access::ASGGetEditorType(int col, int row) const {
     switch (col) {

@@ -17,7 +17,6 @@ class QAction;
 class QMenu;
 class QTabWidget;
 
-
 class TFDALI_Access : public UComon::TDialog_Base {
     Q_OBJECT
 public:
@@ -116,7 +115,7 @@ private:
     void Begin_Step();
     void End_Step();
     std::vector<Tables> undo_, redo_;
-    Tables shown_;                               // as the window opened
+    Tables shown_;                                  // as the window opened
     std::vector<DALI::File_Problem> load_problems_; // shown once the window is on screen
     void Report_Save_Failure(const QString& path, const QString& reason);
     void Set_Device_Column(int col, const QString& text);

@@ -27,7 +27,8 @@ int Report_Failure(int line, const QString& message) {
 } // namespace
 
 int Cmd_Check(const QStringList& args) {
-    if (args.size() != 1) return Cli_Usage_Error("check needs exactly one PROJECT_DIR");
+    if (args.size() != 1)
+        return Cli_Usage_Error("check needs exactly one PROJECT_DIR");
     const QFileInfo dir(args.first());
     if (!dir.isDir()) {
         const QByteArray detail =
@@ -43,7 +44,8 @@ int Cmd_Check(const QStringList& args) {
 
     // Communication settings (the communication window's checks).
     const TParGen_Check_Result comm = Check_ParGen_File(ParGen_File);
-    if (!comm.ok()) return Report_Failure(comm.line, comm.message);
+    if (!comm.ok())
+        return Report_Failure(comm.line, comm.message);
 
     // DALI access (the DALI window's checks), once the communication settings passed.
     const DALI::Check_Result dali = DALI::Check_DALI_Project(Project_Dir);
@@ -51,7 +53,8 @@ int Cmd_Check(const QStringList& args) {
     for (const DALI::Check_Warning& w : dali.warnings)
         std::fprintf(stderr, "warning: %d: %s\n", w.line, w.message.toUtf8().constData());
     std::fflush(stderr);
-    if (!dali.ok) return Report_Failure(dali.line, dali.message);
+    if (!dali.ok)
+        return Report_Failure(dali.line, dali.message);
 
     std::printf("OK\n");
     std::fflush(stdout);

@@ -231,7 +231,12 @@ TEST(DALI_Project_Check, Reports_The_First_Failure_As_The_Window_Does) {
          false,
          Not_Device_File_Line,
          "Error! This file is not a DALI device file"},
-        {"rules without their rule list", {}, "<DALI2_Access><DALI2_Functions_Rules/></DALI2_Access>", true, 0, ""},
+        {"rules without their rule list",
+         {},
+         "<DALI2_Access><DALI2_Functions_Rules/></DALI2_Access>",
+         true,
+         0,
+         ""},
         {"a rule out of range",
          {},
          good_function + "<row DeviceSensor=\"Device\" Type=\"Dimmer\" ChannelNumber=\"1\" Instance=\"0\" "

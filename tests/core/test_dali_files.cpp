@@ -16,9 +16,7 @@ using UComon::Cell_Grid;
 
 namespace {
 
-QString Data(const char* name) {
-    return QStringLiteral(DRAVIAN_TEST_DATA "/dali/") + QLatin1String(name);
-}
+QString Data(const char* name) { return QStringLiteral(DRAVIAN_TEST_DATA "/dali/") + QLatin1String(name); }
 
 struct Tables {
     Cell_Grid devices, functions, rules;
@@ -248,8 +246,10 @@ TEST(DALI2_File, A_Missing_List_Is_An_Empty_One_And_The_Other_Loads) {
     };
     const Case cases[] = {
         {"no rule list", {}, 1, 0}, // DALI2_Access_no_rules.xml
-        {"no function list", "<DALI2_Access><DALI2_SetAccess_Rules><row DeviceSensor=\"Device\"/>"
-                             "<row DeviceSensor=\"Sensor\"/></DALI2_SetAccess_Rules></DALI2_Access>", 0, 2},
+        {"no function list",
+         "<DALI2_Access><DALI2_SetAccess_Rules><row DeviceSensor=\"Device\"/>"
+         "<row DeviceSensor=\"Sensor\"/></DALI2_SetAccess_Rules></DALI2_Access>",
+         0, 2},
         {"neither", "<DALI2_Access/>", 0, 0},
     };
     for (const Case& c : cases) {
@@ -274,7 +274,8 @@ TEST(DALI_Devices_File, A_File_Of_Another_Kind_Leaves_Initial_Values_And_Says_OK
     EXPECT_EQ(problem.kind, File_Problem::Wrong_Root);
     EXPECT_EQ(problem.Line(), Not_Device_File_Line);
     EXPECT_EQ(t.devices.Text(DC_Enable, 1), "N");
-    EXPECT_TRUE(problem.Message(UComon::Default_Text).endsWith(UComon::Default_Text(Device_File_Replaced_Line)));
+    EXPECT_TRUE(
+        problem.Message(UComon::Default_Text).endsWith(UComon::Default_Text(Device_File_Replaced_Line)));
 }
 
 TEST(DALI2_File, Rows_Beyond_The_Tables_Are_Left_Out_And_Counted) {

@@ -3,7 +3,6 @@
 #include "test_support/Run_Cli.h"
 #include "test_support/Temp_Program.h"
 
-
 #include <gtest/gtest.h>
 
 using namespace UComon;
@@ -63,7 +62,8 @@ TEST(ParGen_Cli, Check_Runs_The_DALI_Checks_After_The_Communication_Checks) {
     // A communication failure comes first.
     p.write("PROJECTS/Dali/ParGen.xml", "<Par_Gen><MTCPs_PORT>10000</MTCPs_PORT></Par_Gen>");
     r = Run_Dravian_Cli({"check", p.path("PROJECTS/Dali")});
-    EXPECT_EQ(r.out, "423: Error Modbus TCP Slave!! PORT must be between 0 and 65535 and different from 10000\n");
+    EXPECT_EQ(r.out,
+              "423: Error Modbus TCP Slave!! PORT must be between 0 and 65535 and different from 10000\n");
 }
 
 TEST(ParGen_Cli, Check_Tells_Rows_That_Do_Not_Fit_On_Stderr_And_Goes_On) {
@@ -89,7 +89,8 @@ TEST(ParGen_Cli, Check_Tells_Rows_That_Do_Not_Fit_On_Stderr_And_Goes_On) {
         const Cli_Run r = Run_Dravian_Cli({"check", p.path("PROJECTS/Long")});
         EXPECT_EQ(r.exit_code, c.exit_code);
         EXPECT_EQ(r.out, c.out);
-        EXPECT_TRUE(r.err.startsWith("warning: 2577: Warning! 2 rows of this file do not fit")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("warning: 2577: Warning! 2 rows of this file do not fit"))
+            << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("DALI2_Access.xml"));
         EXPECT_FALSE(r.err.contains("OK") || r.err.contains("Cancel")) << r.err.toStdString();
         EXPECT_EQ(r.err.count('\n'), 1);

@@ -17,8 +17,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,7 @@ struct DALI_Window : ::testing::Test {
     // Opens the window and plays the user; returns the window's result.
     int Open(std::function<void(TFDALI_Access*)> user) {
         rec.next_modal([this, user](QDialog* d) {
+            QApplication::processEvents(); // the window is on screen: load messages show
             user(w.get());
             return d->result();
         });
@@ -123,7 +128,10 @@ TEST_F(DALI_Window, Edits_Are_Saved_On_OK_And_Shown_Again_Cancel_Discards_Them) 
         EXPECT_EQ(w->SelFunct[1], QString::fromUtf8("1 -  <Hall> & \"stairs\" è "));
         w->Btn_ClearAllClick();
         Rules().Set_Text(RC_DevSen, 1, QString());
+        rec.answers = {true}; // yes, lose the changes
         w->Btn_Cancel->click();
+        EXPECT_EQ(rec.lines(), QList<int>{2574});
+        rec.messages.clear();
     });
     Open([&](TFDALI_Access* w) {
         EXPECT_EQ(Devices().Text(DC_Enable, 1), "Y");
@@ -154,10 +162,12 @@ TEST_F(DALI_Window, A_Damaged_File_Is_Reported_Once_And_OK_Writes_Good_Files) {
         EXPECT_EQ(Rules().Used_Rows(RC_DevSen), 0);
         w->Btn_OK->click();
     });
-    ASSERT_EQ(rec.lines(), (QList<int>{904, 904}));
+    ASSERT_EQ(rec.lines(), (QList<int>{904, Not_DALI2_File_Line}));
     EXPECT_EQ(rec.messages[0].kind, Msg_Kind::Error);
     EXPECT_TRUE(rec.messages[0].text.contains(QDir::toNativeSeparators(DALI_Access_File)));
-    EXPECT_TRUE(rec.messages[1].text.contains("DALI2_Access is missing"));
+    EXPECT_TRUE(rec.messages[0].text.endsWith(T(Device_File_Replaced_Line)));
+    EXPECT_TRUE(rec.messages[1].text.contains(QDir::toNativeSeparators(DALI2_Access_File)));
+    EXPECT_TRUE(rec.messages[1].text.endsWith(T(DALI2_File_Replaced_Line)));
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_TRUE(Check_DALI_Project(Project_Dir).ok);
 }
@@ -171,7 +181,11 @@ TEST_F(DALI_Window, Rows_That_Do_Not_Fit_Are_Announced) {
     ASSERT_EQ(rec.lines(), QList<int>{Too_Many_Rows_Line});
     EXPECT_EQ(rec.messages[0].kind, Msg_Kind::Warning);
     EXPECT_TRUE(rec.messages[0].text.startsWith("Warning! 2 rows"));
-    EXPECT_EQ(Check_DALI_Project(Project_Dir).line, Too_Many_Rows_Line);
+    // The command line warns too and goes on with the checks, as the window does.
+    const Check_Result cli = Check_DALI_Project(Project_Dir);
+    EXPECT_TRUE(cli.ok);
+    ASSERT_EQ(cli.warnings.size(), 1);
+    EXPECT_EQ(cli.warnings[0].line, Too_Many_Rows_Cli_Line);
 }
 
 TEST_F(DALI_Window, A_File_That_Cannot_Be_Written_Keeps_The_Window_Open_With_The_Edits) {
@@ -380,4 +394,337 @@ TEST_F(DALI_Window, A_Click_On_A_Check_Box_Toggles_It_Unless_The_Cell_Is_Read_On
         EXPECT_FALSE(Rules().Checked(RC_Enable, 1));
         w->PC_DALI->setCurrentWidget(w->TS_Select_Device);
     });
+}
+
+// ---------------------------------------------------------------------------
+// The window as a technician drives it: keys and mouse on the real controls.
+
+namespace {
+
+// A full rule file: 256 rules, each naming itself in its Mnemonic.
+QByteArray Full_Rule_File() {
+    QByteArray xml = "<DALI2_Access><DALI2_Functions_Rules>";
+    for (int k = 1; k <= 250; ++k)
+        xml += "<row Function=\"Set Out\" Condition=\"When Equal to Value\" Value=\"Short Press\" "
+               "Next_Function=\"" +
+               QByteArray::number(k % 3) + "\" Mnemonic=\"f" + QByteArray::number(k) + "\"/>";
+    xml += "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>";
+    for (int r = 1; r <= 256; ++r)
+        xml += "<row Enable=\"N\" DeviceSensor=\"Device\" Function=\"" + QByteArray::number(r % 4) +
+               " - f\" Mnemonic=\"r" + QByteArray::number(r) + "\"/>";
+    return xml + "</DALI2_SetAccess_Rules></DALI2_Access>";
+}
+
+QWidget* Focus() { return QApplication::focusWidget(); }
+
+// Sends keys to whatever has the keyboard focus, as the keyboard does.
+void Keys(QKeySequence keys) {
+    for (int i = 0; i < keys.count(); ++i) {
+        QWidget* to = Focus();
+        if (!to)
+            to = QApplication::activeWindow();
+        ASSERT_NE(to, nullptr);
+        QTest::keyClick(to, keys[i].key(), keys[i].keyboardModifiers());
+        QApplication::processEvents(); // an editor commits after its key
+    }
+}
+
+void Type(const QString& text) {
+    for (QChar ch : text)
+        QTest::keyClicks(Focus(), QString(ch));
+}
+
+void Make_Active(QWidget* w) {
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(DALI_Window, OK_And_Insert_Row_Ask_Before_Rows_Are_Lost) {
+    // The rule table is full; row 243 gets an empty row by Insert Row.
+    struct Case {
+        const char* what;
+        QList<bool> answers; // to the questions, in order
+        QList<int> lines;    // the questions asked
+        int result;
+        int rules_saved; // -1: nothing saved
+    };
+    const Case cases[] = {
+        {"insert refused", {false}, {2572}, QDialog::Accepted, 256},
+        {"insert, then OK refused", {true, false}, {2572, 2570}, QDialog::Rejected, -1},
+        {"insert, then OK agreed", {true, true}, {2572, 2570}, QDialog::Accepted, 242},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("DALI2_Access.xml", Full_Rule_File());
+        rec.messages.clear();
+        rec.answers.assign(c.answers.begin(), c.answers.end());
+        const int result = Open([&](TFDALI_Access* w) {
+            w->PC_DALI->setCurrentWidget(w->TS_Set_Access);
+            w->ASG->Set_Current_Cell(RC_DevSen, 243);
+            w->Btn_InsRow->click();
+            w->Btn_OK->click();
+            if (c.result == QDialog::Rejected) {
+                // The window stays open with every edit.
+                EXPECT_TRUE(Rules().Text(RC_DevSen, 243).isEmpty());
+                EXPECT_EQ(Rules().Text(RC_Mnemonic, 256), "r255");
+            }
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(rec.lines(), c.lines);
+        if (c.lines.size() > 1)
+            EXPECT_EQ(rec.messages[1].text,
+                      "Set Access - Row 243 is empty, so the 13 rows with data below it will not be saved. "
+                      "Save without them?");
+        const QByteArray saved = Read("DALI2_Access.xml");
+        if (c.rules_saved >= 0)
+            EXPECT_EQ(saved.count("<row Enable"), c.rules_saved);
+        else
+            EXPECT_EQ(saved, Full_Rule_File());
+    }
+}
+
+TEST_F(DALI_Window, Function_Rows_Keep_The_References_To_Them) {
+    Write("DALI2_Access.xml", Full_Rule_File());
+    rec.default_answer = true;
+    Open([&](TFDALI_Access* w) {
+        w->PC_DALI->setCurrentWidget(w->TS_Functions);
+        // Function 2 goes: every Next Function 2 and every rule "2 - f" is emptied,
+        // references to 3 and later move up by one.
+        Functions().Set_Text(FC_Next, 10, "7");
+        w->ACG->Set_Current_Cell(FC_Function, 2);
+        w->Btn_DelRow->click();
+        ASSERT_EQ(rec.lines(), (QList<int>{2554, 2573}));
+        EXPECT_EQ(rec.messages[1].kind, Msg_Kind::Information);
+        EXPECT_EQ(rec.messages[1].text.left(4), "146 "); // 82 functions and 64 rules named 2
+        EXPECT_EQ(Functions().Text(FC_Next, 1), "1");
+        EXPECT_EQ(Functions().Text(FC_Next, 2), "0");
+        EXPECT_EQ(Functions().Text(FC_Next, 3), "1");
+        EXPECT_EQ(Functions().Text(FC_Next, 4), "");  // function 5 named function 2
+        EXPECT_EQ(Functions().Text(FC_Next, 9), "6"); // function 10 named function 7
+        EXPECT_EQ(Rules().Text(RC_Function, 2), "");
+        EXPECT_EQ(Rules().Text(RC_Function, 3), "2 - f");
+        EXPECT_EQ(w->SelFunct[2], "2 - f3"); // the rules' list follows at once
+    });
+}
+
+TEST_F(DALI_Window, Typing_Replaces_The_Cell_In_Every_Editor) {
+    Write("DALI2_Access.xml",
+          "<DALI2_Access><DALI2_Functions_Rules><row Function=\"Toggle\" Condition=\"No Condition\" "
+          "Value=\"12,5\" Channel=\"DALI Broadcast\" Val=\"200\"/></DALI2_Functions_Rules>"
+          "<DALI2_SetAccess_Rules><row DeviceSensor=\"Sensor\" Type=\"Push Button\" ChannelNumber=\"12\"/>"
+          "</DALI2_SetAccess_Rules></DALI2_Access>");
+    Open([&](TFDALI_Access* w) {
+        Make_Active(w);
+        struct Case {
+            QWidget* page;
+            TGrid* grid;
+            int col;
+            const char* typed;
+            const char* text;      // the cell afterwards
+            const char* condition; // function row 1's Condition afterwards (function table)
+        };
+        const Case cases[] = {
+            {w->TS_Set_Access, w->ASG, RC_Channel, "7", "7", nullptr},           // text
+            {w->TS_Set_Access, w->ASG, RC_Type, "Lig", "Light Sensor", nullptr}, // list
+            {w->TS_Functions, w->ACG, FC_Brightness, "3", "3", nullptr},
+            {w->TS_Functions, w->ACG, FC_Function, "Dim", "Dim Up", nullptr},
+            {w->TS_Functions, w->ACG, FC_Function, "Div", "Division", nullptr},
+            {w->TS_Functions, w->ACG, FC_Value, "7", "7", "No Condition"}, // editable list: no "12,57"
+            {w->TS_Functions, w->ACG, FC_Value, "vac", "Vacant", "NAND Logic with Value"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            w->PC_DALI->setCurrentWidget(c.page);
+            c.grid->setFocus();
+            c.grid->Set_Current_Cell(c.col, 1);
+            Type(QLatin1String(c.typed));
+            Keys(Qt::Key_Tab); // takes the text and goes on to the next cell
+            EXPECT_EQ(c.grid->Cells().Text(c.col, 1), c.text);
+            EXPECT_EQ(c.grid->Current_Col(), c.col + 1);
+            if (c.condition)
+                EXPECT_EQ(Functions().Text(FC_Condition, 1), c.condition);
+        }
+        // In an open list the arrows move and Enter takes the item.
+        w->ACG->Set_Current_Cell(FC_Channel, 1);
+        Keys(Qt::Key_F2);
+        auto* combo = qobject_cast<QComboBox*>(Focus());
+        ASSERT_NE(combo, nullptr);
+        combo->showPopup();
+        QApplication::processEvents();
+        EXPECT_LE(combo->view()->height(), 22 * combo->view()->sizeHintForRow(0));
+        for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Return}) // the open list has the keys
+            QTest::keyClick(combo->view(), key);
+        QApplication::processEvents();
+        EXPECT_EQ(Functions().Text(FC_Channel, 1), "DALI Group 15");
+    });
+}
+
+TEST_F(DALI_Window, The_Keyboard_Reaches_Every_Control_And_Undoes) {
+    Write("DALI2_Access.xml", Full_Rule_File());
+    const int result = Open([&](TFDALI_Access* w) {
+        Make_Active(w);
+        EXPECT_EQ(Focus(), w->ACG_DALI_Device); // the table has the focus, not a button
+        EXPECT_EQ(w->ACG_DALI_Device->Current_Row(), 1);
+
+        // Pages by Ctrl+Tab, Ctrl+PgDown and back.
+        Keys(QKeySequence("Ctrl+Tab"));
+        EXPECT_EQ(w->PC_DALI->currentWidget(), w->TS_Set_Access);
+        EXPECT_EQ(Focus(), w->ASG);
+        Keys(QKeySequence("Ctrl+PgDown"));
+        EXPECT_EQ(w->PC_DALI->currentWidget(), w->TS_Functions);
+        Keys(QKeySequence("Ctrl+PgUp"));
+        EXPECT_EQ(w->PC_DALI->currentWidget(), w->TS_Set_Access);
+
+        // A typed edit, a row operation by its shortcut, then undo and redo.
+        w->ASG->Set_Current_Cell(RC_Mnemonic, 2);
+        Type("new");
+        Keys(Qt::Key_Return);
+        EXPECT_EQ(Rules().Text(RC_Mnemonic, 2), "new");
+        w->ASG->Set_Current_Cell(RC_Mnemonic, 1);
+        rec.answers = {true}; // the last row has data: insert anyway
+        Keys(QKeySequence("Alt+I"));
+        EXPECT_EQ(Rules().Text(RC_Mnemonic, 3), "new");
+        Keys(QKeySequence("Ctrl+Z"));
+        EXPECT_EQ(Rules().Text(RC_Mnemonic, 2), "new");
+        EXPECT_EQ(Rules().Text(RC_Mnemonic, 256), "r256");
+        Keys(QKeySequence("Ctrl+Z"));
+        EXPECT_EQ(Rules().Text(RC_Mnemonic, 2), "r2");
+        Keys(QKeySequence("Ctrl+Y"));
+        Keys(QKeySequence("Ctrl+Shift+Z"));
+        EXPECT_EQ(Rules().Text(RC_Mnemonic, 3), "new");
+        EXPECT_TRUE(Rules().Text(RC_DevSen, 1).isEmpty());
+        Keys(QKeySequence("Ctrl+Z"));
+        Keys(QKeySequence("Ctrl+Z"));
+        EXPECT_FALSE(w->Is_Changed());
+
+        // Tab from the last cell leaves the table for OK; Shift+Tab comes back.
+        Keys(QKeySequence("Alt+1"));
+        w->ACG_DALI_Device->Set_Current_Cell(DC_Recall, 64);
+        Keys(Qt::Key_Tab);
+        EXPECT_EQ(Focus(), w->Btn_OK);
+        Keys(Qt::Key_Backtab);
+        EXPECT_EQ(Focus(), w->ACG_DALI_Device);
+        Keys(QKeySequence("Alt+S")); // Select All
+        EXPECT_EQ(Devices().Text(DC_Enable, 40), "Y");
+        Keys(Qt::Key_Tab);
+        Keys(Qt::Key_Space); // OK
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(Read("DALI_Access.xml").count(">1</DALI_ID_DEVICE_"), 64);
+}
+
+TEST_F(DALI_Window, Escape_Asks_Only_When_Something_Changed) {
+    struct Case {
+        const char* what;
+        bool change;
+        bool answer;
+        QList<int> lines;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"no change", false, false, {}, true},
+        {"a change, kept", true, false, {2574}, false},
+        {"a change, dropped", true, true, {2574}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec.messages.clear();
+        rec.answers = {c.answer};
+        bool closed = false;
+        Open([&](TFDALI_Access* w) {
+            Make_Active(w);
+            if (c.change) {
+                Keys(Qt::Key_Space); // the Enable box of device 0
+                EXPECT_EQ(Devices().Text(DC_Enable, 1), "Y");
+            }
+            Keys(Qt::Key_Escape);
+            closed = !w->isVisible();
+        });
+        EXPECT_EQ(rec.lines(), c.lines);
+        EXPECT_EQ(closed, c.closed);
+    }
+}
+
+TEST_F(DALI_Window, Each_Showing_Starts_At_The_Top_With_The_Focus_In_The_Table) {
+    Write("DALI2_Access.xml", Full_Rule_File());
+    Open([&](TFDALI_Access* w) {
+        w->PC_DALI->setCurrentWidget(w->TS_Set_Access);
+        w->ASG->Set_Current_Cell(RC_Mnemonic, 200);
+        w->ASG->scrollTo(w->ASG->currentIndex());
+        w->Btn_Cancel->setFocus();
+        w->reject();
+    });
+    Open([&](TFDALI_Access* w) {
+        Make_Active(w);
+        EXPECT_EQ(w->PC_DALI->currentWidget(), w->TS_Set_Access);
+        EXPECT_EQ(Focus(), w->ASG);
+        EXPECT_EQ(w->ASG->Current_Row(), 1);
+        EXPECT_EQ(w->ASG->rowAt(0), 0);
+        EXPECT_EQ(w->ASG->horizontalScrollBar()->value(), 0);
+    });
+}
+
+TEST_F(DALI_Window, The_Row_Numbers_Stay_In_Sight_And_Lists_Fit_Their_Columns) {
+    Open([&](TFDALI_Access* w) {
+        w->PC_DALI->setCurrentWidget(w->TS_Set_Access);
+        QApplication::processEvents();
+        TGrid* g = w->ASG;
+        g->setColumnWidth(RC_Mnemonic, 2000); // as an auto size of a long mnemonic does
+        g->Set_Current_Cell(RC_Mnemonic, 1);
+        Keys(Qt::Key_End);
+        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        ASSERT_GT(g->horizontalScrollBar()->value(), 0);
+        QTableView* fixed = g->Fixed_Column_View();
+        EXPECT_TRUE(fixed->isVisible());
+        EXPECT_EQ(fixed->geometry().left(), g->frameWidth());
+        EXPECT_EQ(fixed->columnWidth(0), g->columnWidth(0));
+        for (int c = 1; c < Rule_Cols; ++c)
+            EXPECT_TRUE(fixed->isColumnHidden(c));
+        g->verticalScrollBar()->setValue(100);
+        EXPECT_EQ(fixed->verticalScrollBar()->value(), 100);
+        // A cell to the left is brought out from under the numbers.
+        g->Set_Current_Cell(RC_Enable, 101);
+        g->scrollTo(g->currentIndex());
+        EXPECT_GE(g->visualRect(g->currentIndex()).left(), g->columnWidth(0));
+
+        // Each drop-down column holds its longest English entry.
+        const QFontMetrics fm(g->font());
+        auto widest = [&](const QStringList& l) {
+            int m = 0;
+            for (const QString& s : l)
+                m = qMax(m, fm.horizontalAdvance(s));
+            return m;
+        };
+        EXPECT_GT(w->ASG->columnWidth(RC_Type), widest(Dev_Type_List() + Sen_Type_List()) + 16);
+        EXPECT_GT(w->ACG->columnWidth(FC_Function), widest(Operations()) + 16);
+        EXPECT_GT(w->ACG->columnWidth(FC_Channel), widest(Targets()) + 16);
+        EXPECT_GT(w->ACG_DALI_Device->columnWidth(DC_Recall), widest(Recall_Levels()) + 16);
+
+        // The read-only last row after a delete is drawn greyed.
+        rec.answers = {true};
+        w->Btn_DelRow->click();
+        const QModelIndex last = g->Model()->index(Rule_Count - 1, RC_Mnemonic);
+        const QModelIndex first = g->Model()->index(0, RC_Mnemonic);
+        EXPECT_NE(last.data(Qt::BackgroundRole), first.data(Qt::BackgroundRole));
+        EXPECT_EQ(last.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    });
+}
+
+TEST(Message_Box, Buttons_Speak_The_Chosen_Language) {
+    Init_Text_Table();
+    Text_Table[Button_Yes_Line] = "Ja";
+    Text_Table[Button_No_Line] = "Nein";
+    Text_Table[Button_OK_Line] = "Einverstanden";
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    Set_Button_Texts(box);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "Ja");
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), "Nein");
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), "Einverstanden");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Cancel");
+    Init_Text_Table();
 }
