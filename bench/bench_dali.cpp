@@ -2,6 +2,7 @@
 // and one row operation on the rule table.
 #include "common/Comon_State.h"
 #include "common/UComon.h"
+#include "common/UMessages.h"
 #include "dali/DALI_Files.h"
 #include "dali/DALI_Tables.h"
 #include "dali/UDALI_Access.h"
@@ -153,5 +154,49 @@ void BM_DALI_Rule_Row_Delete(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DALI_Rule_Row_Delete)->Unit(benchmark::kMillisecond);
+
+// Insert Row on the full function table, as the button does it: the rows move and
+// every reference to a moved function is renumbered (the last row's question is
+// answered Yes).
+void BM_DALI_Function_Row_Insert_With_References(benchmark::State& state) {
+    Full_Project p;
+    TFDALI_Access w;
+    w.show();
+    QApplication::processEvents();
+    w.PC_DALI->setCurrentWidget(w.TS_Functions);
+    w.ACG->Set_Current_Cell(FC_Function, 1);
+    Set_Message_Handler([](const Shown_Message&) { return true; });
+    for (auto _ : state) {
+        w.Btn_InsRowClick();
+        QApplication::processEvents();
+        state.PauseTiming();
+        w.Undo(); // back to the full tables for the next round
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    Set_Message_Handler({});
+}
+BENCHMARK(BM_DALI_Function_Row_Insert_With_References)->Unit(benchmark::kMillisecond);
+
+// Undo of a row operation on full tables, with the repaint.
+void BM_DALI_Undo_Row_Operation(benchmark::State& state) {
+    Full_Project p;
+    TFDALI_Access w;
+    w.show();
+    QApplication::processEvents();
+    w.PC_DALI->setCurrentWidget(w.TS_Set_Access);
+    w.ASG->Set_Current_Cell(RC_DevSen, 1);
+    Set_Message_Handler([](const Shown_Message&) { return true; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Btn_InsRowClick();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w.Undo();
+        QApplication::processEvents();
+    }
+    Set_Message_Handler({});
+}
+BENCHMARK(BM_DALI_Undo_Row_Operation)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -341,14 +341,16 @@ bool TGrid_Delegate::eventFilter(QObject* object, QEvent* event) {
     }
     if (tab && editor) {
         const bool leave = forward ? grid_->At_Last_Cell() : grid_->At_First_Cell();
+        // The text is taken and the next cell becomes current, without an editor of
+        // its own: arrow keys move on from there, typing replaces its text.
         if (grid_->indexWidget(grid_->currentIndex()) == editor) {
             emit commitData(editor);
-            emit closeEditor(editor, leave     ? QAbstractItemDelegate::NoHint
-                                     : forward ? QAbstractItemDelegate::EditNextItem
-                                               : QAbstractItemDelegate::EditPreviousItem);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
         if (leave)
             grid_->Leave(forward);
+        else
+            grid_->Step_Cell(forward);
         return true;
     }
     // Typing in a drop-down list chooses by everything typed so far.
@@ -527,6 +529,12 @@ bool TGrid::At_Last_Cell() const {
     const QModelIndex i = currentIndex();
     const QList<int> cols = Cells().Visible_Data_Cols();
     return i.isValid() && i.row() == Row_Count() - 2 && (cols.isEmpty() || i.column() >= cols.last());
+}
+
+void TGrid::Step_Cell(bool next) {
+    const QModelIndex to = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (to.isValid())
+        setCurrentIndex(to);
 }
 
 void TGrid::Leave(bool next) { QWidget::focusNextPrevChild(next); }

@@ -143,6 +143,8 @@ public:
     // The first / last data cell of the table is current (Tab leaves the table there).
     bool At_First_Cell() const;
     bool At_Last_Cell() const;
+    // Makes the next (previous) data cell current, as Tab (Shift+Tab) does.
+    void Step_Cell(bool next);
     // Moves the keyboard focus to the control after (or before) the table.
     void Leave(bool next);
     // The view that keeps column 0 in sight while the table scrolls sideways.

@@ -544,6 +544,7 @@ TEST_F(DALI_Window, Typing_Replaces_The_Cell_In_Every_Editor) {
             Keys(Qt::Key_Tab); // takes the text and goes on to the next cell
             EXPECT_EQ(c.grid->Cells().Text(c.col, 1), c.text);
             EXPECT_EQ(c.grid->Current_Col(), c.col + 1);
+            EXPECT_EQ(c.grid->indexWidget(c.grid->currentIndex()), nullptr); // arrows move on from there
             if (c.condition)
                 EXPECT_EQ(Functions().Text(FC_Condition, 1), c.condition);
         }
