@@ -486,6 +486,27 @@ TEST_F(DALI_Window, OK_And_Insert_Row_Ask_Before_Rows_Are_Lost) {
     }
 }
 
+TEST_F(DALI_Window, OK_Asks_Before_Functions_Below_An_Empty_Row_Are_Left_Out) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        rec.messages.clear();
+        rec.answers = {yes};
+        const int result = Open([&](TFDALI_Access* w) {
+            for (int k : {1, 2})
+                for (const auto& [col, text] :
+                     {std::pair{FC_Function, "Set Out"}, std::pair{FC_Condition, "No Condition"},
+                      std::pair{FC_Value, "1"}})
+                    Functions().Set_Text(col, k, text);
+            Functions().Set_Text(FC_Next, 5, "1"); // a row with only a Next Function
+            w->Btn_OK->click();
+        });
+        EXPECT_EQ(result, yes ? QDialog::Accepted : QDialog::Rejected);
+        ASSERT_EQ(rec.lines(), QList<int>{2571});
+        EXPECT_TRUE(rec.messages[0].text.startsWith("Functions - Row 3 is empty, so the 1 rows"));
+        EXPECT_EQ(QFile::exists(DALI2_Access_File), yes);
+    }
+}
+
 TEST_F(DALI_Window, Function_Rows_Keep_The_References_To_Them) {
     Write("DALI2_Access.xml", Full_Rule_File());
     rec.default_answer = true;
