@@ -245,8 +245,8 @@ void TFDALI_Access::FormCreate() {
 }
 
 void TFDALI_Access::Fit_Columns() {
-    // The drop-down columns are as wide as their longest entry; the last text
-    // column takes the rest of the window's width.
+    // The drop-down columns are as wide as their longest entry; in the DALI-2
+    // tables the Mnemonic column takes the rest of the window's width.
     QStringList types = DevType;
     types += SenType;
     ASG->Fit_Column_To(RC_Type, types);
@@ -258,7 +258,6 @@ void TFDALI_Access::Fit_Columns() {
     ACG->Fit_Column_To(FC_Channel, Targets());
     ACG->Set_Fill_Column(FC_Mnemonic);
     ACG_DALI_Device->Fit_Column_To(DC_Recall, Recall_Levels());
-    ACG_DALI_Device->Set_Fill_Column(DC_Recall);
 }
 
 void TFDALI_Access::Init_Form_Type() {
