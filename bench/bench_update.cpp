@@ -61,8 +61,16 @@ void BM_Updater_Option0_1MB(benchmark::State& state) {
     }
     sim.Stop();
 }
-BENCHMARK(BM_Updater_Option0_1MB)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Updater_Option0_1MB)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Several runs of each, so that the median says more than one lucky or unlucky run.
+BENCHMARK(BM_Updater_Option0_1MB)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(30)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
