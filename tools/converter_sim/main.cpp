@@ -133,7 +133,9 @@ private:
     struct In_Datagram {
         QUdpSocket* socket;
         Sim::Port_Kind kind;
-        QNetworkDatagram d;
+        QByteArray data;
+        QHostAddress from;
+        quint16 port;
     };
     struct Out_Datagram {
         QUdpSocket* socket;
@@ -143,8 +145,14 @@ private:
     };
 
     void Receive(QUdpSocket* s, Sim::Port_Kind kind) {
-        while (s->hasPendingDatagrams()) {
-            In_Datagram in{s, kind, s->receiveDatagram()};
+        char buffer[2048];
+        QHostAddress from;
+        quint16 port = 0;
+        for (;;) {
+            const qint64 got = s->readDatagram(buffer, sizeof buffer, &from, &port);
+            if (got < 0)
+                break;
+            In_Datagram in{s, kind, QByteArray(buffer, got), from, port};
             if (Chance(how_.drop))
                 continue;
             if (!held_in_ && Chance(how_.reorder)) {
@@ -165,13 +173,12 @@ private:
 
     void Process(const In_Datagram& in) {
         const qsizetype before = converter_.events.size();
-        const Sim::Peer peer{in.d.senderAddress().toIPv4Address(), quint16(in.d.senderPort()),
-                             in.socket->localPort()};
-        const std::optional<QByteArray> reply = converter_.Handle(in.kind, peer, in.d.data());
+        const Sim::Peer peer{in.from.toIPv4Address(), in.port, in.socket->localPort()};
+        const std::optional<QByteArray> reply = converter_.Handle(in.kind, peer, in.data);
         for (qsizetype i = before; i < converter_.events.size(); ++i)
             Say(QStringLiteral("converter-sim: ") + converter_.events[i]);
         if (reply)
-            Send({in.socket, *reply, in.d.senderAddress(), quint16(in.d.senderPort())});
+            Send({in.socket, *reply, in.from, in.port});
     }
 
     void Send(const Out_Datagram& out) {

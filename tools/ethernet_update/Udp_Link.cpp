@@ -177,13 +177,28 @@ bool Udp_Link::Exchange_Run(quint32 address, quint16 port, quint8 code, const QL
             const Slot& s = reqs[size_t(i)];
             wait_us = std::min(wait_us, s.sent_us + qint64(s.timeout_ms) * 1000 - now_us);
         }
-        if (!socket_->hasPendingDatagrams() && wait_us > 0)
-            socket_->waitForReadyRead(int(std::min<qint64>((wait_us + 999) / 1000, timing_.max_timeout_ms)));
-        while (socket_->hasPendingDatagrams()) {
-            const QNetworkDatagram d = socket_->receiveDatagram();
+        // Every datagram waiting is read at once; only when there is none does the run wait.
+        QByteArray& buffer = receive_buffer_;
+        buffer.resize(Header_Size + Max_Payload + Crc_Size + 1);
+        QHostAddress from;
+        quint16 from_port = 0;
+        bool waited = false;
+        for (;;) {
+            const qint64 got = socket_->readDatagram(buffer.data(), buffer.size(), &from, &from_port);
+            if (got < 0) {
+                if (waited || wait_us <= 0)
+                    break;
+                waited = true;
+                if (!socket_->waitForReadyRead(
+                        int(std::min<qint64>((wait_us + 999) / 1000, timing_.max_timeout_ms))))
+                    break;
+                continue;
+            }
+            waited = true; // after a reply, look at the time-outs before waiting again
             Packet p;
-            if (d.senderAddress().toIPv4Address() != address || d.senderPort() != port ||
-                !Decode_Packet(d.data(), p) || p.code != (code | Reply_Flag))
+            if (from.toIPv4Address() != address || from_port != port ||
+                !Decode_Packet(QByteArray::fromRawData(buffer.constData(), got), p) ||
+                p.code != (code | Reply_Flag))
                 continue;
             const quint32 i = p.seq - first_seq;
             if (i >= quint32(n) || reqs[i].done || reqs[i].sends == 0)

@@ -58,4 +58,5 @@ private:
     quint32 next_seq_;
     double srtt_us_ = -1, rttvar_us_ = 0;
     Link_Stats stats_;
+    QByteArray receive_buffer_;
 };
