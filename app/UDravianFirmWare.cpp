@@ -38,6 +38,7 @@ constexpr int Line_No_Communication_Settings = 41;
 constexpr int Line_Converter_Current = 42;
 constexpr int Line_Changed_Since_Update = 43;
 constexpr int Line_Never_Sent = 44;
+constexpr int Line_Last_Update_Failed = 45;
 } // namespace
 
 TFDravianFirmWare::TFDravianFirmWare(const QString& program_dir, QWidget* parent) : QWidget(parent) {
@@ -201,6 +202,10 @@ void TFDravianFirmWare::Show_Last_Update() {
     case UBoot::Pending_State::Current:
         L_Last_Update->setText(T(Line_Converter_Current) + QLatin1Char(' ') + when_where);
         L_Last_Update->setStyleSheet(QStringLiteral("color: #2e7d32;"));
+        break;
+    case UBoot::Pending_State::Failed:
+        L_Last_Update->setText(T(Line_Last_Update_Failed) + QLatin1Char(' ') + when_where);
+        L_Last_Update->setStyleSheet(QStringLiteral("color: #b00020;"));
         break;
     case UBoot::Pending_State::Changed:
     case UBoot::Pending_State::Unknown:

@@ -21,7 +21,7 @@ QString Last_Update_Path(const QString& project_dir) {
 }
 
 bool Record_Last_Update(const QString& project_dir, const QString& address, const QDateTime& time,
-                        QString* reason) {
+                        QString* reason, bool failed) {
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("Last_Update"));
     doc.appendChild(root);
@@ -37,6 +37,8 @@ bool Record_Last_Update(const QString& project_dir, const QString& address, cons
     }
     UComon::Add_Text_Child(doc, root, QStringLiteral("Address"), address);
     UComon::Add_Text_Child(doc, root, QStringLiteral("Time"), time.toString(Qt::ISODate));
+    UComon::Add_Text_Child(doc, root, QStringLiteral("Failed"),
+                           failed ? QStringLiteral("1") : QStringLiteral("0"));
     return UComon::Save_Xml_File(Last_Update_Path(project_dir), doc, reason);
 }
 
@@ -58,6 +60,7 @@ bool Read_Last_Update(const QString& project_dir, Last_Update& record) {
         !UComon::Child_Text(root, QStringLiteral("Time"), text))
         return false;
     record.time = QDateTime::fromString(text, Qt::ISODate);
+    record.failed = UComon::Child_Text(root, QStringLiteral("Failed"), text) && text == QLatin1String("1");
     return record.time.isValid();
 }
 
@@ -67,6 +70,8 @@ Pending_State Check_Pending(const QString& project_dir, Last_Update* record) {
         return Pending_State::Never_Sent;
     if (record)
         *record = r;
+    if (r.failed)
+        return Pending_State::Failed;
     USaveBincc::Config_Image image;
     USaveBincc::Bank_Buffers now;
     if (!USaveBincc::Build_Image_From(USaveBincc::Project_Files::In(project_dir), image, now))

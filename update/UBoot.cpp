@@ -475,10 +475,15 @@ void TFBoot::Btn_UpdateClick() {
 
 void TFBoot::Updater_Ended(int exit_code) {
     Show_Outcome(exit_code);
-    // A configuration that reached the converter is recorded with the project.
-    if (exit_code == 0 && running_option_ != UBoot::Option_Firmware && !Project_Dir.isEmpty()) {
+    // A configuration that reached the converter is recorded with the project, and so is
+    // one that stopped part-way (the converter answered, so it may hold part of it). A job
+    // that could not be used sent nothing.
+    const bool with_configuration = running_option_ != UBoot::Option_Firmware;
+    const bool part_way = exit_code != 0 && exit_code != 1;
+    if (with_configuration && (exit_code == 0 || part_way) && !Project_Dir.isEmpty()) {
         QString reason;
-        if (!UBoot::Record_Last_Update(Project_Dir, Device_IP, QDateTime::currentDateTime(), &reason))
+        if (!UBoot::Record_Last_Update(Project_Dir, Device_IP, QDateTime::currentDateTime(), &reason,
+                                       part_way))
             Show_Message_Text(Msg_Kind::Error,
                               T(Line_File_Not_Saved) + QLatin1Char('\n') +
                                   QDir::toNativeSeparators(UBoot::Last_Update_Path(Project_Dir)) +

@@ -35,6 +35,12 @@ TEST(Update_Pending, RecordThenEditThenRecordAgain) {
     p.write("ParGen.xml", par_gen);
     EXPECT_EQ(Check_Pending(p.dir()), Pending_State::Current);
 
+    // An update that stopped part-way leaves the converter's content unknown, whatever the project.
+    ASSERT_TRUE(Record_Last_Update(p.dir(), QStringLiteral("127.0.0.6"), when, &reason, true));
+    EXPECT_EQ(Check_Pending(p.dir(), &r), Pending_State::Failed);
+    EXPECT_EQ(r.address, "127.0.0.6");
+    ASSERT_TRUE(Record_Last_Update(p.dir(), QStringLiteral("127.0.0.5"), when, &reason));
+
     // A project that cannot be built now cannot be called current.
     p.write("DALI2_Access.xml", "<DALI2_Access>");
     EXPECT_EQ(Check_Pending(p.dir()), Pending_State::Unknown);

@@ -214,23 +214,22 @@ TEST(E2E_Update, TheOutcomeComesBackAndTheMainWindowTellsWhetherTheConverterIsCu
     struct Case {
         QStringList sim_options;
         QString outcome_start;
+        int pending_line; // of the main window's line afterwards
     } cases[] = {
-        {{}, "Update completed successfully in "},
-        {{"--protect", "0x66000"}, "Update failed: the converter refused a request."},
-        {{"--corrupt", "0x66010"}, "Update failed: the read-back differed at address 0x00066010"},
+        // Stopped part-way: the converter may hold part of the configuration.
+        {{"--protect", "0x66000"}, "Update failed: the converter refused a request.", 45},
+        {{"--corrupt", "0x66010"}, "Update failed: the read-back differed at address 0x00066010", 45},
+        // Complete: the converter holds the project.
+        {{}, "Update completed successfully in ", 42},
     };
-    QString first_address;
     for (const Case& c : cases) {
         Sim_Process sim;
         ASSERT_TRUE(sim.Start(f.path("memory"), c.sim_options));
-        if (first_address.isEmpty())
-            first_address = sim.address;
         const QString outcome = f.Update(sim.address, 2);
         sim.Stop();
         EXPECT_TRUE(outcome.startsWith(c.outcome_start)) << outcome.toStdString();
-        // Only the successful update is recorded: the converter that took it holds the project.
-        EXPECT_TRUE(pending->text().startsWith(T(42) + " ")) << pending->text().toStdString();
-        EXPECT_TRUE(pending->text().endsWith(", " + first_address)) << pending->text().toStdString();
+        EXPECT_TRUE(pending->text().startsWith(T(c.pending_line) + " ")) << pending->text().toStdString();
+        EXPECT_TRUE(pending->text().endsWith(", " + sim.address)) << pending->text().toStdString();
     }
     EXPECT_TRUE(QFile::exists(f.path("PROJECTS/Hall/bin/last_update.xml")));
 
