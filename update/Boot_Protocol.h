@@ -12,7 +12,9 @@ inline constexpr char Packet_Magic[4] = {'D', 'R', 'V', 'U'};
 inline constexpr quint8 Protocol_Version = 2;
 inline constexpr int Header_Size = 12;
 inline constexpr int Crc_Size = 4;
-inline constexpr int Max_Chunk = 1024; // data bytes of one write or read
+// Data bytes of one write or read: a datagram of a whole chunk (1432 bytes, 1460 with
+// the IP and UDP headers) still fits an Ethernet frame unfragmented.
+inline constexpr int Max_Chunk = 1400;
 inline constexpr int Max_Payload = Max_Chunk + 16;
 inline constexpr quint8 Reply_Flag = 0x80;
 // Requests a converter takes in flight at most, and how many of each sender's last

@@ -183,12 +183,13 @@ TEST(Update_Updater, ABootLoaderOnlyOnTheSecondaryPort) {
 TEST(Update_Updater, ARefusedWriteStopsTheRun) {
     Update_Folder f;
     Sim_Process sim;
-    ASSERT_TRUE(sim.Start(f.path("memory"), {"--protect", "0x68000"})); // the last sector of bank.bin
+    ASSERT_TRUE(
+        sim.Start(f.path("memory"), {"--protect", "0x68000"})); // the chunk from 0x67B58 reaches into it
     const Updater_Run r = Run_Updater(f.Job(sim.address, 2));
     sim.Stop();
     EXPECT_EQ(r.code, 4);
     EXPECT_TRUE(
-        r.err.contains("at 0x68000: the converter refused the write request: the memory there is protected"))
+        r.err.contains("at 0x67B58: the converter refused the write request: the memory there is protected"))
         << r.err.constData();
     EXPECT_TRUE(f.read("Ethernet_Update.log").contains("Outcome: refused "));
 }
