@@ -441,6 +441,7 @@ void TFBoot::Btn_UpdateClick() {
     const QString updater = Join_Path(Program_Dir, QLatin1String(UBoot::Updater_Program_Name));
     updating_ = true;
     running_option_ = Update_Option;
+    running_since_.start();
     P_Result->hide();
     Layout_Panels();
     L_Update_Running->show();
@@ -474,7 +475,7 @@ void TFBoot::Btn_UpdateClick() {
 }
 
 void TFBoot::Updater_Ended(int exit_code) {
-    Show_Outcome(exit_code);
+    Show_Outcome(exit_code, double(running_since_.elapsed()) / 1000.0);
     // A configuration that reached the converter is recorded with the project, and so is
     // one that stopped part-way (the converter answered, so it may hold part of it). A job
     // that could not be used sent nothing.
@@ -493,16 +494,16 @@ void TFBoot::Updater_Ended(int exit_code) {
     emit Updater_Ended_Signal();
 }
 
-void TFBoot::Show_Outcome(int exit_code) {
+void TFBoot::Show_Outcome(int exit_code, double seconds) {
     QFile log(Join_Path(Program_Dir, QLatin1String(UBoot::Log_File_Name)));
     const UBoot::Update_Outcome o =
         UBoot::Parse_Outcome(log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray());
     using K = UBoot::Outcome_Kind;
     QString text;
     bool ok = false;
-    // The exit code decides; the log adds the time and the address.
-    if (exit_code == 0 && o.kind == K::Done) {
-        text = T(Line_Completed_In) + QLatin1Char(' ') + QLocale().toString(o.seconds, 'f', 1) +
+    // The exit code decides; the log adds the address where the read-back differed.
+    if (exit_code == 0) {
+        text = T(Line_Completed_In) + QLatin1Char(' ') + QLocale().toString(seconds, 'f', 1) +
                QStringLiteral(" s");
         ok = true;
     } else if (exit_code == 3) {

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -76,8 +77,9 @@ public:
 
     // True while an updater started here is still running.
     bool Updater_Running() const { return !running_updater_.isNull(); }
-    // Shows how the updater ended, from its exit code and the log beside the program.
-    void Show_Outcome(int exit_code);
+    // Shows how the updater ended, from its exit code and the log beside the program;
+    // `seconds` is how long it ran.
+    void Show_Outcome(int exit_code, double seconds);
     void Btn_LogClick();
 
 signals:
@@ -97,6 +99,7 @@ private:
     void Updater_Ended(int exit_code);
     QPointer<QProcess> running_updater_;
     int running_option_ = 0;
+    QElapsedTimer running_since_;
     bool ping_running_ = false;
     bool updating_ = false;
 };

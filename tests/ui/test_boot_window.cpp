@@ -437,7 +437,9 @@ TEST(Boot_Update, TheOutcomeOfTheUpdaterIsShownWithItsLog) {
         int exit_code;
         QString shown;
     } cases[] = {
-        {"Outcome: done 2.50 s", 0, "Update completed successfully in 2.5 s"},
+        // Success takes the time the window saw, with or without the log's line.
+        {"Outcome: done 2.50 s", 0, "Update completed successfully in "},
+        {"", 0, "Update completed successfully in "},
         {"Outcome: silent 30.00 s", 3, "Update failed: the converter does not answer."},
         {"Outcome: refused 0.50 s", 4, "Update failed: the converter refused a request."},
         {"Outcome: read-back 1.00 s at 0x00066010", 4,
@@ -457,7 +459,7 @@ TEST(Boot_Update, TheOutcomeOfTheUpdaterIsShownWithItsLog) {
         In_Window(r, [&](TFBoot* b) {
             b->Btn_UpdateClick();
             EXPECT_TRUE(b->P_Result->isVisible()) << c.log_line;
-            EXPECT_EQ(b->L_Outcome->text(), c.shown);
+            EXPECT_TRUE(b->L_Outcome->text().startsWith(c.shown)) << b->L_Outcome->text().toStdString();
             EXPECT_EQ(b->height(), 230 + 44); // room for the outcome
             b->Btn_Log->click();
         });
@@ -496,7 +498,8 @@ TEST(Boot_Update, AnUpdaterStillRunningAfterTheWaitIsWatchedAndNotStartedAgain) 
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_FALSE(b->Updater_Running());
         EXPECT_FALSE(b->L_Update_Running->isVisible());
-        EXPECT_EQ(b->L_Outcome->text(), "Update completed successfully in 1.5 s");
+        EXPECT_TRUE(b->L_Outcome->text().startsWith("Update completed successfully in 1.")) // about 1.5 s
+            << b->L_Outcome->text().toStdString();
     });
     EXPECT_EQ(p.read("runs.txt"), "0\n");
 }
