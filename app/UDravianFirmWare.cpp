@@ -15,7 +15,11 @@
 #include "options/USoftOptions.h"
 #include "options/Version_Check.h"
 #include "texts/Text_Table.h"
+#include "update/Last_Update.h"
 #include "update/UBoot.h"
+
+#include <QFileInfo>
+#include <QLocale>
 
 #include <QCloseEvent>
 #include <QDir>
@@ -27,6 +31,14 @@ using namespace UComon;
 namespace {
 constexpr int First_Check_Interval_Ms = 60000;
 constexpr int Later_Check_Interval_Ms = 7200000;
+
+// The update refused while the project has no communication settings.
+constexpr int Line_No_Communication_Settings = 41;
+// The line about the last update: current, changed since, never sent.
+constexpr int Line_Converter_Current = 42;
+constexpr int Line_Changed_Since_Update = 43;
+constexpr int Line_Never_Sent = 44;
+constexpr int Line_Last_Update_Failed = 45;
 } // namespace
 
 TFDravianFirmWare::TFDravianFirmWare(const QString& program_dir, QWidget* parent) : QWidget(parent) {
@@ -140,6 +152,12 @@ void TFDravianFirmWare::Apply_Layout() {
     Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
     Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: silver; }"));
 
+    L_Last_Update = Make_Label(this);
+    L_Last_Update->setObjectName(QStringLiteral("L_Last_Update"));
+    L_Last_Update->setGeometry(16, Shape1->y() + 10, 662, 32);
+    L_Last_Update->setWordWrap(true);
+    L_Last_Update->hide();
+
     Timer_Update = new QTimer(this);
     Timer_Update->setInterval(First_Check_Interval_Ms);
     connect(Timer_Update, &QTimer::timeout, this, &TFDravianFirmWare::Timer_UpdateTimer);
@@ -164,6 +182,38 @@ void TFDravianFirmWare::Show_Configuration_Labels() {
     }
     L_Name_Conf->adjustSize();
     L_Name_Conf_L2->adjustSize();
+    Show_Last_Update();
+}
+
+void TFDravianFirmWare::Show_Last_Update() {
+    if (Project_Dir.isEmpty()) {
+        L_Last_Update->hide();
+        return;
+    }
+    UBoot::Last_Update last;
+    const UBoot::Pending_State state = UBoot::Check_Pending(Project_Dir, &last);
+    const QString when_where =
+        QLocale().toString(last.time, QLocale::ShortFormat) + QStringLiteral(", ") + last.address;
+    switch (state) {
+    case UBoot::Pending_State::Never_Sent:
+        L_Last_Update->setText(T(Line_Never_Sent));
+        L_Last_Update->setStyleSheet(QString());
+        break;
+    case UBoot::Pending_State::Current:
+        L_Last_Update->setText(T(Line_Converter_Current) + QLatin1Char(' ') + when_where);
+        L_Last_Update->setStyleSheet(QStringLiteral("color: #2e7d32;"));
+        break;
+    case UBoot::Pending_State::Failed:
+        L_Last_Update->setText(T(Line_Last_Update_Failed) + QLatin1Char(' ') + when_where);
+        L_Last_Update->setStyleSheet(QStringLiteral("color: #b00020;"));
+        break;
+    case UBoot::Pending_State::Changed:
+    case UBoot::Pending_State::Unknown:
+        L_Last_Update->setText(T(Line_Changed_Since_Update) + QLatin1Char(' ') + when_where);
+        L_Last_Update->setStyleSheet(QStringLiteral("color: #b35900;"));
+        break;
+    }
+    L_Last_Update->show();
 }
 
 void TFDravianFirmWare::Set_Lang() {
@@ -263,6 +313,7 @@ void TFDravianFirmWare::Btn_Click(QWidget* button) {
         Show_Modal(Forms::FDALI_Access);
     else if (button == Btn_CreateBin)
         Update_Device();
+    Show_Last_Update();
 }
 
 void TFDravianFirmWare::Create_New_Project() {
@@ -278,6 +329,12 @@ void TFDravianFirmWare::Open_Project() {
 }
 
 void TFDravianFirmWare::Update_Device() {
+    // Without its communication settings the image would carry addresses that the
+    // communication window never showed.
+    if (!QFileInfo(ParGen_File).isFile()) {
+        Error_Message(Line_No_Communication_Settings);
+        return;
+    }
     // The updater loads the bank files: without a complete, current set it must not start.
     USaveBincc::Build_Error error;
     if (!USaveBincc::Build_Image(&error) || !USaveBincc::Write_Image_Files(&error)) {
@@ -285,6 +342,8 @@ void TFDravianFirmWare::Update_Device() {
         return;
     }
     Forms::FBoot->Form_Type = 1;
+    connect(Forms::FBoot, &TFBoot::Updater_Ended_Signal, this, &TFDravianFirmWare::Show_Last_Update,
+            Qt::UniqueConnection);
     Show_Modal(Forms::FBoot);
 }
 

@@ -50,6 +50,9 @@ public:
     UComon::TLbButton* Btn_CreateBin;
     QFrame* Shape1;
     QLabel* L_Varnel;
+    // Whether the converter holds the active project's configuration (free band).
+    QLabel* L_Last_Update;
+    void Show_Last_Update();
     QTimer* Timer_Update;
 
 protected:

@@ -44,6 +44,9 @@ void BM_Updater_Option0_1MB(benchmark::State& state) {
     p.write("MASTER/Sim51730_ESP32.sim", Random_Bytes(1 << 20));
     p.write("MASTER/web_files_dali.bin", Random_Bytes(1 << 20));
     p.write("PROJECTS/Hall/bin/bank.bin", Random_Bytes(10496));
+    // The updater checks every file of the job before it sends anything.
+    p.write("PROJECTS/Hall/bin/bank_ESP32_1.bin", Random_Bytes(2048));
+    p.write("PROJECTS/Hall/bin/bank_ESP32_2.bin", Random_Bytes(8448));
     Sim_Process sim;
     const QStringList extra = {"--drop", QString::number(state.range(0)), "--seed", "3"};
     if (!sim.Start(p.path("memory"), extra)) {
@@ -61,8 +64,16 @@ void BM_Updater_Option0_1MB(benchmark::State& state) {
     }
     sim.Stop();
 }
-BENCHMARK(BM_Updater_Option0_1MB)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Updater_Option0_1MB)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Several runs of each, so that the median says more than one lucky or unlucky run.
+BENCHMARK(BM_Updater_Option0_1MB)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(30)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

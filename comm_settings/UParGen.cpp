@@ -147,7 +147,8 @@ constexpr int Beside_DALI_Edit_Room = 148 - 16 - 4;
 void Fit(QLabel* l, int max_width, bool may_wrap = true) {
     l->setWordWrap(false);
     l->adjustSize();
-    if (l->width() <= max_width) return;
+    if (l->width() <= max_width)
+        return;
     if (!may_wrap) {
         l->resize(max_width, l->height());
         return;
@@ -164,9 +165,7 @@ void Fit(QCheckBox* c, bool may_wrap = true) {
 
 // Puts a label at its design place; a label of several lines is centred on the
 // line where the single line would stand.
-void Place_Label(QLabel* l, int x, int y) {
-    l->move(x, y + (l->fontMetrics().height() - l->height()) / 2);
-}
+void Place_Label(QLabel* l, int x, int y) { l->move(x, y + (l->fontMetrics().height() - l->height()) / 2); }
 
 bool Can_Focus(const QWidget* w) {
     return w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
@@ -293,6 +292,39 @@ TFParGen::TFParGen(QWidget* parent) : TDialog_Base(parent) {
     FormCreate();
 }
 
+void TFParGen::Set_Fields_Reachable(QGroupBox* box, bool reachable) {
+    // The focus policy a field had before its box collapsed.
+    const char* kept = "focus_policy_when_expanded";
+    for (QWidget* w : box->findChildren<QWidget*>()) {
+        if (qobject_cast<QToolButton*>(w)) // the box's own collapse and expand buttons
+            continue;
+        const QVariant before = w->property(kept);
+        if (!reachable && !before.isValid() && w->focusPolicy() != Qt::NoFocus) {
+            w->setProperty(kept, int(w->focusPolicy()));
+            w->setFocusPolicy(Qt::NoFocus);
+        } else if (reachable && before.isValid()) {
+            w->setFocusPolicy(Qt::FocusPolicy(before.toInt()));
+            w->setProperty(kept, QVariant());
+        }
+    }
+}
+
+QLineEdit* TFParGen::Field_Of_Line(int line) const {
+    const QList<QLineEdit*> boxes = Byte_Boxes();
+    if (line >= 411 && line <= 422)
+        return boxes[line - 411];
+    switch (line) {
+    case 423:
+        return E_PORT;
+    case 466:
+        return E_DALI_Console_Port;
+    case 557:
+        return E_DALI_TimeOut;
+    default:
+        return nullptr;
+    }
+}
+
 QList<QLineEdit*> TFParGen::Byte_Boxes() const {
     return {E_IP1, E_IP2, E_IP3, E_IP4, E_SM1, E_SM2, E_SM3, E_SM4, E_GAT1, E_GAT2, E_GAT3, E_GAT4};
 }
@@ -371,10 +403,12 @@ void TFParGen::Btn_GB_Collapse(QObject* Sender) {
         expand = Btn_DALI_Expande;
     }
     if (collapse) {
+        Set_Fields_Reachable(static_cast<QGroupBox*>(collapse->parentWidget()), false);
         const bool had_focus = collapse->hasFocus();
         expand->show();
         collapse->hide();
-        if (had_focus) expand->setFocus(Qt::OtherFocusReason); // the keyboard stays on the box's button
+        if (had_focus)
+            expand->setFocus(Qt::OtherFocusReason); // the keyboard stays on the box's button
     }
     Move_GroupBoxs();
 }
@@ -395,10 +429,12 @@ void TFParGen::Btn_GB_Expande(QObject* Sender) {
         expand = Btn_DALI_Expande;
     }
     if (expand) {
+        Set_Fields_Reachable(static_cast<QGroupBox*>(expand->parentWidget()), true);
         const bool had_focus = expand->hasFocus();
         collapse->show();
         expand->hide();
-        if (had_focus) collapse->setFocus(Qt::OtherFocusReason);
+        if (had_focus)
+            collapse->setFocus(Qt::OtherFocusReason);
     }
     Move_GroupBoxs();
 }
@@ -466,34 +502,46 @@ void TFParGen::FormShow() {
 }
 
 void TFParGen::FormActivate() {
-    if (y() < 0) move(x(), 0);
+    if (y() < 0)
+        move(x(), 0);
 }
 
-void TFParGen::On_Change() {
-    Is_Change = true;
-}
+void TFParGen::On_Change() { Is_Change = true; }
 
-void TFParGen::On_Click() {
-    Is_Change = true;
-}
+void TFParGen::On_Click() { Is_Change = true; }
 
 bool TFParGen::KeyPress(QLineEdit* Sender, QKeyEvent* Key) {
-    if (Key->text() != QLatin1String(".")) return false;
+    if (Key->text() != QLatin1String("."))
+        return false;
     const QList<QLineEdit*> boxes = Byte_Boxes();
     const qsizetype i = boxes.indexOf(Sender);
-    if (i >= 0 && i + 1 < boxes.size() && Can_Focus(boxes[i + 1])) boxes[i + 1]->setFocus(Qt::TabFocusReason);
+    if (i >= 0 && i + 1 < boxes.size() && Can_Focus(boxes[i + 1]))
+        boxes[i + 1]->setFocus(Qt::TabFocusReason);
     return true; // the "." itself never reaches the box
 }
 
 bool TFParGen::Controllo_Dati() {
     const TParGen_Check_Result r = Check_ParGen(Values());
-    if (r.ok()) return true;
+    if (r.ok())
+        return true;
+    // A field out of sight in a collapsed box is brought back, then shown to the user.
+    QLineEdit* field = Field_Of_Line(r.line);
+    const bool in_collapsed =
+        field && ((field->parentWidget() == GB_Modbus_TCP_Slave && !GB_Modbus_TCP_Slave_Visible) ||
+                  (field->parentWidget() == GB_DALI && !GB_DALI_Visible));
+    if (in_collapsed)
+        Btn_GB_Expande(field->parentWidget() == GB_DALI ? Btn_DALI_Expande : Btn_Modbus_TCP_Slave_Expande);
     Error_Message(r.line);
+    if (in_collapsed) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
     return false;
 }
 
 void TFParGen::Btn_OKClick() {
-    if (!Controllo_Dati()) return;
+    if (!Controllo_Dati())
+        return;
     QString reason;
     if (!Save_ParGen(ParGen_File, XML1, Values(), &reason)) {
         // The previous file is untouched and every entry stays as typed.
@@ -507,7 +555,8 @@ void TFParGen::Btn_OKClick() {
 }
 
 void TFParGen::Btn_CancelClick() {
-    if (Is_Change && !Confirm_Message(424)) return;
+    if (Is_Change && !Confirm_Message(424))
+        return;
     reject();
 }
 
@@ -570,7 +619,8 @@ void TFParGen::Set_Lang() {
 
 void TFParGen::showEvent(QShowEvent* e) {
     TDialog_Base::showEvent(e);
-    if (!e->spontaneous()) FormShow();
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void TFParGen::resizeEvent(QResizeEvent* e) {
@@ -589,14 +639,16 @@ void TFParGen::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TFParGen::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) FormActivate();
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
     return TDialog_Base::event(e);
 }
 
 bool TFParGen::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* box = qobject_cast<QLineEdit*>(o);
-        if (box && KeyPress(box, static_cast<QKeyEvent*>(e))) return true;
+        if (box && KeyPress(box, static_cast<QKeyEvent*>(e)))
+            return true;
     }
     return TDialog_Base::eventFilter(o, e);
 }

@@ -96,4 +96,8 @@ private:
     void FormCreate();
     // The twelve address byte boxes in the order in which "." moves on.
     QList<QLineEdit*> Byte_Boxes() const;
+    // Fields of a collapsed box take no focus, so Tab passes them by.
+    void Set_Fields_Reachable(QGroupBox* box, bool reachable);
+    // The edit box that a check's message line is about.
+    QLineEdit* Field_Of_Line(int line) const;
 };

@@ -27,5 +27,17 @@ int Cmd_Build(const QStringList& args) {
         std::fprintf(stderr, "dravian-cli: %s\n", error.One_Line().toLocal8Bit().constData());
         return 1;
     }
+    // Without communication settings the image carries the build's fallbacks, which a
+    // technician would not expect: say which.
+    const QString par_gen = USaveBincc::Project_Files::In(dir).par_gen;
+    if (!QFileInfo(par_gen).isFile()) {
+        const USaveBincc::Parameter_Block& b = image.parameters;
+        std::fprintf(stderr,
+                     "warning: %s does not exist; the bank files carry IP address %u.%u.%u.%u, subnet mask "
+                     "%u.%u.%u.%u, Modbus TCP port %u and DALI console port %u\n",
+                     qPrintable(QDir::toNativeSeparators(par_gen)), b.ip_address[0], b.ip_address[1],
+                     b.ip_address[2], b.ip_address[3], b.subnet_mask[0], b.subnet_mask[1], b.subnet_mask[2],
+                     b.subnet_mask[3], b.mtcp_port, b.console_port);
+    }
     return 0;
 }

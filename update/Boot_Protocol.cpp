@@ -7,24 +7,39 @@ namespace UBoot {
 
 namespace {
 
-constexpr std::array<quint32, 256> Make_Crc_Table() {
-    std::array<quint32, 256> t{};
+// Eight tables, so that eight bytes are taken per step (the datagrams of an update
+// carry megabytes, each checked on both sides).
+using Crc_Tables = std::array<std::array<quint32, 256>, 8>;
+constexpr Crc_Tables Make_Crc_Tables() {
+    Crc_Tables t{};
     for (quint32 i = 0; i < 256; ++i) {
         quint32 c = i;
         for (int k = 0; k < 8; ++k)
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
+        t[0][i] = c;
     }
+    for (quint32 i = 0; i < 256; ++i)
+        for (int k = 1; k < 8; ++k)
+            t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
 }
-constexpr std::array<quint32, 256> Crc_Table = Make_Crc_Table();
+constexpr Crc_Tables Crc_Table = Make_Crc_Tables();
 
 } // namespace
 
 quint32 Crc32(const char* data, qsizetype size, quint32 crc) {
     crc = ~crc;
-    for (qsizetype i = 0; i < size; ++i)
-        crc = Crc_Table[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
+    const auto* p = reinterpret_cast<const quint8*>(data);
+    const auto& t = Crc_Table;
+    for (; size >= 8; size -= 8, p += 8) {
+        const quint32 lo =
+            crc ^ (quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
+        const quint32 hi = quint32(p[4]) | quint32(p[5]) << 8 | quint32(p[6]) << 16 | quint32(p[7]) << 24;
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+              t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+    }
+    for (; size > 0; --size, ++p)
+        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 

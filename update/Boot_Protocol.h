@@ -8,12 +8,20 @@
 namespace UBoot {
 
 inline constexpr char Packet_Magic[4] = {'D', 'R', 'V', 'U'};
-inline constexpr quint8 Protocol_Version = 1;
+// 2: several writes and reads in flight at once; the session's answer names how many.
+inline constexpr quint8 Protocol_Version = 2;
 inline constexpr int Header_Size = 12;
 inline constexpr int Crc_Size = 4;
-inline constexpr int Max_Chunk = 1024; // data bytes of one write or read
+// Data bytes of one write or read: a datagram of a whole chunk (1432 bytes, 1460 with
+// the IP and UDP headers) still fits an Ethernet frame unfragmented.
+inline constexpr int Max_Chunk = 1400;
 inline constexpr int Max_Payload = Max_Chunk + 16;
 inline constexpr quint8 Reply_Flag = 0x80;
+// Requests a converter takes in flight at most, and how many of each sender's last
+// requests it keeps with their replies (well above the window, so that a late
+// duplicate of a request in flight still finds its kept reply).
+inline constexpr int Max_Window = 64;
+inline constexpr int Kept_Requests = 4 * Max_Window;
 
 enum Command : quint8 {
     Cmd_Query = 0x01,      // which hardware, which mode (application and boot ports)

@@ -115,6 +115,7 @@ Program_Run Start_Program(const QString& NomeSW, const QString& Parameter, int t
     } else if (has_events) {
         // It goes on alone; its process object goes when it ends.
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        run.still_running = process;
     }
     return run;
 }

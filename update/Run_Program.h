@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QProcess;
+
 namespace UBoot {
 
 // How long Start_Program waits at most.
@@ -15,6 +17,9 @@ struct Program_Run {
     int exit_code = 0;     // when finished
     qint64 pid = 0;        // when started
     QString error;         // why it did not start
+    // A program still running when the wait ended: its process, which deletes itself
+    // once the program has ended and its finished signal has been delivered.
+    QProcess* still_running = nullptr;
 };
 
 // Starts `NomeSW` with the command-line parameters `Parameter` (none when empty) in

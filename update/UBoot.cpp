@@ -6,14 +6,21 @@
 #include "common/UMessages.h"
 #include "common/UStyle.h"
 #include "update/Job_File.h"
+#include "update/Last_Update.h"
+#include "update/Run_Outcome.h"
 #include "update/Run_Program.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QUrl>
 
 using namespace UComon;
 
@@ -26,6 +33,7 @@ constexpr int Eth_Search_Height = 120;
 constexpr int Serial_Height = 49;
 constexpr int Options_Height = 72;
 constexpr int Button_Height = 40;
+constexpr int Result_Height = 44;
 
 constexpr int Echo_Size = 1024;
 constexpr int Echo_Successes = 2;
@@ -35,6 +43,21 @@ constexpr int Line_Update_Running = 860;
 constexpr int Line_Updater_Not_Started = 861;
 constexpr int Line_Echo_Refused = 862;
 constexpr int Line_File_Not_Saved = 903;
+constexpr int Line_Looking_At = 838;
+constexpr int Line_No_Answer_From = 839;
+constexpr int Line_Echo_Not_Allowed = 840;
+constexpr int Line_Completed_In = 841;
+constexpr int Line_Failed_Silent = 842;
+constexpr int Line_Failed_Refused = 843;
+constexpr int Line_Failed_Read_Back = 844;
+constexpr int Line_Failed_Job = 845;
+constexpr int Line_Ended_Without_Result = 846;
+constexpr int Line_Open_Log = 847;
+constexpr int Line_Open_Log_Hint = 848;
+constexpr int Line_Still_Running = 849;
+constexpr int Line_Wait_For_Updater = 850;
+constexpr int Line_Master_File_Missing = 851;
+constexpr int Line_No_Log = 852;
 
 QWidget* Make_Panel(QWidget* parent, const char* name) {
     auto* p = new QWidget(parent);
@@ -124,6 +147,19 @@ TFBoot::TFBoot(QWidget* parent) : TDialog_Base(parent) {
     L_Update_Running->setStyleSheet(QStringLiteral("color: #1f5fa8;"));
     L_Update_Running->hide();
 
+    // How the last update ended.
+    P_Result = Make_Panel(this, "P_Result");
+    L_Outcome = Make_Label(P_Result, true);
+    L_Outcome->setObjectName(QStringLiteral("L_Outcome"));
+    L_Outcome->setGeometry(16, 4, 300, 36);
+    L_Outcome->setWordWrap(true);
+    L_Outcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Btn_Log = new TLbButton(P_Result, QStyle::SP_FileDialogContentsView, 110, 28);
+    Btn_Log->setObjectName(QStringLiteral("Btn_Log"));
+    Btn_Log->move(323, 8);
+    connect(Btn_Log, &QPushButton::clicked, this, &TFBoot::Btn_LogClick);
+    P_Result->hide();
+
     // Buttons: the update button takes the place of OK.
     Btn_OK->hide();
     Btn_Update = new TLbButton(P_Button, QStyle::SP_ArrowUp, 170, 28);
@@ -193,18 +229,22 @@ void TFBoot::Set_Lang() {
     CB_Update_Option_Read_Back->setToolTip(T(833));
     Btn_Cancel->setToolTip(T(834));
     Btn_Update->setToolTip(T(835));
-    L_Update_Running->setText(T(Line_Update_Running));
+    if (!Updater_Running())
+        L_Update_Running->setText(T(Line_Update_Running));
+    Btn_Log->setText(T(Line_Open_Log));
+    Btn_Log->setToolTip(T(Line_Open_Log_Hint));
 }
 
 void TFBoot::Layout_Panels() {
     // The visible panels stand one below the other under the title, in this order.
     int y = Title_Height;
-    for (QWidget* p : {P_IP_Address, P_Eth_Search, P_Serial, P_Options}) {
+    for (QWidget* p : {P_IP_Address, P_Eth_Search, P_Serial, P_Options, P_Result}) {
         if (p->isHidden())
             continue;
         const int h = p == P_IP_Address   ? IP_Address_Height
                       : p == P_Eth_Search ? Eth_Search_Height
                       : p == P_Serial     ? Serial_Height
+                      : p == P_Result     ? Result_Height
                                           : Options_Height;
         p->setGeometry(0, y, Client_Width, h);
         y += h;
@@ -233,6 +273,7 @@ void TFBoot::FormShow() {
     setTabOrder(CB_Update_Options, CB_Update_Option_Read_Back);
     setTabOrder(CB_Update_Option_Read_Back, Btn_Cancel);
     setTabOrder(Btn_Cancel, Btn_Update);
+    setTabOrder(Btn_Update, Btn_Log);
 
     if (!Device_IP.isEmpty()) {
         QString b[4];
@@ -245,7 +286,8 @@ void TFBoot::FormShow() {
     }
     CB_Update_Options->setCurrentIndex(Update_Option);
     CB_Update_Option_Read_Back->setChecked(Read_Back);
-    L_Update_Running->hide();
+    // An updater started earlier may still run; what it does stays in view.
+    L_Update_Running->setVisible(Updater_Running());
     if (Form_Type == 1 && E_IP1->isEnabled())
         E_IP1->setFocus();
 }
@@ -331,13 +373,45 @@ bool TFBoot::Compile_XML_Parameter(int Type_dev) {
     return false;
 }
 
+QString TFBoot::Missing_Master_File() const {
+    if (CB_Update_Options->currentIndex() == UBoot::Option_Configuration)
+        return QString();
+    for (const char* name : {UBoot::Firmware_File, UBoot::ESP32_Firmware_File, UBoot::Web_Files_File}) {
+        const QString path = Join_Path(Master_Dir, QLatin1String(name));
+        const QFileInfo fi(path);
+        if (!fi.isFile() || fi.size() == 0)
+            return path;
+    }
+    return QString();
+}
+
 void TFBoot::Btn_UpdateClick() {
     if (Form_Type != 1 || ping_running_ || updating_)
         return;
+    if (Updater_Running()) {
+        Show_Message(Msg_Kind::Warning, Line_Wait_For_Updater);
+        return;
+    }
+    const QString missing = Missing_Master_File();
+    if (!missing.isEmpty()) {
+        Show_Message_Text(Msg_Kind::Error,
+                          T(Line_Master_File_Missing) + QLatin1Char('\n') + QDir::toNativeSeparators(missing),
+                          Line_Master_File_Missing);
+        return;
+    }
+    const QString address = Address_Text();
     bool answered;
     {
         ping_running_ = true;
-        const auto done = qScopeGuard([this] { ping_running_ = false; });
+        L_Update_Running->setText(T(Line_Looking_At) + QLatin1Char(' ') + address + QStringLiteral("..."));
+        L_Update_Running->show();
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        const auto done = qScopeGuard([this] {
+            QApplication::restoreOverrideCursor();
+            L_Update_Running->hide();
+            L_Update_Running->setText(T(Line_Update_Running));
+            ping_running_ = false;
+        });
         answered = Send_Ping();
     }
     // The user closed the window while the converter was being looked for.
@@ -345,16 +419,20 @@ void TFBoot::Btn_UpdateClick() {
         return;
     if (!answered) {
         if (ping_res == 2)
-            Show_Message(Msg_Kind::Warning, 836);
-        else if (!Ping_Error.isEmpty())
             Show_Message_Text(
-                Msg_Kind::Error,
-                T(837) + QLatin1Char('\n') + T(Line_Echo_Refused) + QLatin1Char(' ') + Ping_Error, 837);
+                Msg_Kind::Warning,
+                T(836) + QLatin1Char('\n') + T(Line_No_Answer_From) + QLatin1Char(' ') + address, 836);
+        else if (!Ping_Error.isEmpty())
+            // Not the address's fault: the system does not let the check run.
+            Show_Message_Text(Msg_Kind::Error,
+                              T(Line_Echo_Not_Allowed) + QLatin1Char('\n') + T(Line_Echo_Refused) +
+                                  QLatin1Char(' ') + Ping_Error,
+                              Line_Echo_Not_Allowed);
         else
             Error_Message(837);
         return;
     }
-    Device_IP = Address_Text();
+    Device_IP = address;
     Update_Option = CB_Update_Options->currentIndex();
     Read_Back = CB_Update_Option_Read_Back->isChecked();
     if (!Compile_XML_Parameter(0))
@@ -362,6 +440,10 @@ void TFBoot::Btn_UpdateClick() {
 
     const QString updater = Join_Path(Program_Dir, QLatin1String(UBoot::Updater_Program_Name));
     updating_ = true;
+    running_option_ = Update_Option;
+    running_since_.start();
+    P_Result->hide();
+    Layout_Panels();
     L_Update_Running->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(); // show that the update runs before the wait
@@ -369,11 +451,88 @@ void TFBoot::Btn_UpdateClick() {
     QApplication::restoreOverrideCursor();
     L_Update_Running->hide();
     updating_ = false;
-    if (!run.started)
+    if (!run.started) {
         Show_Message_Text(Msg_Kind::Error,
                           T(Line_Updater_Not_Started) + QLatin1Char('\n') +
                               QDir::toNativeSeparators(updater) + QLatin1Char('\n') + run.error,
                           Line_Updater_Not_Started);
+        return;
+    }
+    if (run.finished) {
+        Updater_Ended(run.exit_code);
+        return;
+    }
+    // Still running after the wait: keep watching it, and start no other over it.
+    running_updater_ = run.still_running;
+    L_Update_Running->setText(T(Line_Still_Running));
+    L_Update_Running->show();
+    connect(run.still_running, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        running_updater_.clear();
+        L_Update_Running->hide();
+        L_Update_Running->setText(T(Line_Update_Running));
+        Updater_Ended(status == QProcess::NormalExit ? code : -1);
+    });
+}
+
+void TFBoot::Updater_Ended(int exit_code) {
+    Show_Outcome(exit_code, double(running_since_.elapsed()) / 1000.0);
+    // A configuration that reached the converter is recorded with the project, and so is
+    // one that stopped part-way (the converter answered, so it may hold part of it). A job
+    // that could not be used sent nothing.
+    const bool with_configuration = running_option_ != UBoot::Option_Firmware;
+    const bool part_way = exit_code != 0 && exit_code != 1;
+    if (with_configuration && (exit_code == 0 || part_way) && !Project_Dir.isEmpty()) {
+        QString reason;
+        if (!UBoot::Record_Last_Update(Project_Dir, Device_IP, QDateTime::currentDateTime(), &reason,
+                                       part_way))
+            Show_Message_Text(Msg_Kind::Error,
+                              T(Line_File_Not_Saved) + QLatin1Char('\n') +
+                                  QDir::toNativeSeparators(UBoot::Last_Update_Path(Project_Dir)) +
+                                  QLatin1Char('\n') + reason,
+                              Line_File_Not_Saved);
+    }
+    emit Updater_Ended_Signal();
+}
+
+void TFBoot::Show_Outcome(int exit_code, double seconds) {
+    QFile log(Join_Path(Program_Dir, QLatin1String(UBoot::Log_File_Name)));
+    const UBoot::Update_Outcome o =
+        UBoot::Parse_Outcome(log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray());
+    using K = UBoot::Outcome_Kind;
+    QString text;
+    bool ok = false;
+    // The exit code decides; the log adds the address where the read-back differed.
+    if (exit_code == 0) {
+        text = T(Line_Completed_In) + QLatin1Char(' ') + QLocale().toString(seconds, 'f', 1) +
+               QStringLiteral(" s");
+        ok = true;
+    } else if (exit_code == 3) {
+        text = T(Line_Failed_Silent);
+    } else if (exit_code == 4 && o.kind == K::Read_Back) {
+        text = T(Line_Failed_Read_Back) + QStringLiteral(" 0x") +
+               QStringLiteral("%1").arg(o.address, 8, 16, QLatin1Char('0')).toUpper();
+    } else if (exit_code == 4) {
+        text = T(Line_Failed_Refused);
+    } else if (exit_code == 1) {
+        text = T(Line_Failed_Job);
+    } else {
+        text = T(Line_Ended_Without_Result);
+        text.replace(QLatin1String("%d"), QString::number(exit_code));
+    }
+    L_Outcome->setText(text);
+    L_Outcome->setStyleSheet(ok ? QStringLiteral("color: #2e7d32;") : QStringLiteral("color: #b00020;"));
+    P_Result->show();
+    Layout_Panels();
+}
+
+void TFBoot::Btn_LogClick() {
+    const QString path = Join_Path(Program_Dir, QLatin1String(UBoot::Log_File_Name));
+    if (!QFileInfo(path).isFile()) {
+        Show_Message_Text(Msg_Kind::Error,
+                          T(Line_No_Log) + QLatin1Char('\n') + QDir::toNativeSeparators(path), Line_No_Log);
+        return;
+    }
+    Open_Url(QUrl::fromLocalFile(path));
 }
 
 void TFBoot::update_ComPort() {

@@ -8,8 +8,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+
+class QProcess;
 
 class TFBoot : public UComon::TDialog_Base {
     Q_OBJECT
@@ -66,6 +70,21 @@ public:
     QCheckBox* CB_Update_Option_Read_Back;
     QLabel* L_Update_Running;
     UComon::TLbButton* Btn_Update;
+    // How the last update ended, and the way to its log.
+    QWidget* P_Result;
+    QLabel* L_Outcome;
+    UComon::TLbButton* Btn_Log;
+
+    // True while an updater started here is still running.
+    bool Updater_Running() const { return !running_updater_.isNull(); }
+    // Shows how the updater ended, from its exit code and the log beside the program;
+    // `seconds` is how long it ran.
+    void Show_Outcome(int exit_code, double seconds);
+    void Btn_LogClick();
+
+signals:
+    // An updater started here has ended (its outcome is shown, a success recorded).
+    void Updater_Ended_Signal();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -75,6 +94,12 @@ protected:
 private:
     QString Address_Text() const;
     void Layout_Panels();
+    // The MASTER file the chosen option needs and that is missing, else empty.
+    QString Missing_Master_File() const;
+    void Updater_Ended(int exit_code);
+    QPointer<QProcess> running_updater_;
+    int running_option_ = 0;
+    QElapsedTimer running_since_;
     bool ping_running_ = false;
     bool updating_ = false;
 };

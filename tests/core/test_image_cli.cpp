@@ -140,7 +140,8 @@ TEST(Image_Cli, DumpRefusesWhatIsNoBankFile) {
     }
     EXPECT_EQ(Run_Dravian_Cli({QStringLiteral("dump"), p.file("missing.bin")}).exit_code, 1);
     EXPECT_EQ(Run_Dravian_Cli({QStringLiteral("dump")}).exit_code, 2);
-    EXPECT_EQ(Run_Dravian_Cli({QStringLiteral("dump"), p.file("x.bin"), QStringLiteral("--xml")}).exit_code, 2);
+    EXPECT_EQ(Run_Dravian_Cli({QStringLiteral("dump"), p.file("x.bin"), QStringLiteral("--xml")}).exit_code,
+              2);
 }
 
 TEST(Image_Cli, BuildRefusalChangesNoBankFile) {
@@ -169,4 +170,26 @@ TEST(Image_Cli, BuildRefusalChangesNoBankFile) {
 
     EXPECT_EQ(Run_Dravian_Cli({QStringLiteral("build"), p.file("no such project")}).exit_code, 1);
     EXPECT_EQ(Run_Dravian_Cli({QStringLiteral("build")}).exit_code, 2);
+}
+
+TEST(Image_Cli, BuildWithoutCommunicationSettingsWarnsWithTheAddressesItUsed) {
+    Project p;
+    p.copy_fixture(QStringLiteral("full"));
+    const Cli_Run with = Run_Dravian_Cli({QStringLiteral("build"), p.dir()});
+    EXPECT_EQ(with.exit_code, 0);
+    EXPECT_FALSE(with.err.contains("warning")) << with.err.toStdString();
+
+    QFile::remove(p.file("ParGen.xml"));
+    const Cli_Run without = Run_Dravian_Cli({QStringLiteral("build"), p.dir()});
+    EXPECT_EQ(without.exit_code, 0); // scripts rely on the fallbacks
+    EXPECT_TRUE(without.out.isEmpty());
+    EXPECT_TRUE(without.err.startsWith("warning: " + QDir::toNativeSeparators(p.file("ParGen.xml")).toUtf8() +
+                                       " does not exist"))
+        << without.err.toStdString();
+    EXPECT_TRUE(without.err.contains("IP address 192.168.2.205")) << without.err.toStdString();
+    EXPECT_TRUE(without.err.contains("Modbus TCP port 10001")) << without.err.toStdString();
+    EXPECT_EQ(Dump_Json(p.file("bin/bank.bin"))[QStringLiteral("parameters")]
+                  .toObject()[QStringLiteral("ip_address")]
+                  .toString(),
+              QLatin1String("192.168.2.205"));
 }

@@ -30,7 +30,7 @@ TEST(Texts_Table, DefaultsHaveEveryLine) {
     EXPECT_EQ(Text_Table[9], "None Configuration Opened ");
     EXPECT_EQ(Text_Table[18], "Error! Project not Valid");
     EXPECT_EQ(Text_Table[107], "Error! Name Project is not valid");
-    EXPECT_EQ(Text_Table[41], " "); // a line without text holds one blank
+    EXPECT_EQ(Text_Table[99], " "); // a line without text holds one blank
     for (const QString& s : std::as_const(Text_Table))
         ASSERT_FALSE(s.isEmpty());
 }

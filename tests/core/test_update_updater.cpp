@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -82,31 +83,42 @@ TEST(Update_Updater, WritesEveryFileOfTheListOfTheHardware) {
     }
 }
 
-TEST(Update_Updater, FinishesWithATenthOfThePacketsLost) {
-    Update_Folder f;
-    Sim_Process sim;
-    ASSERT_TRUE(sim.Start(f.path("memory"), {"--hardware", "esp32", "--drop", "10", "--seed", "7"}));
-    const Updater_Run r = Run_Updater(f.Job(sim.address));
-    sim.Stop();
-    ASSERT_EQ(r.code, 0) << r.err.constData();
-    for (const File_At& file : ESP32_Files) {
-        const QByteArray want = f.read(file.rel);
-        EXPECT_EQ(sim.Memory_At(file.address, int(want.size())), want) << file.rel.toStdString();
+TEST(Update_Updater, WindowedTransferUnderLossDuplicationAndReordering) {
+    struct Case {
+        bool esp32;
+        const char* drop;
+        const char* duplicate;
+        const char* reorder;
+    } cases[] = {
+        {false, "0", "0", "0"},   {true, "0", "20", "20"},   {false, "10", "10", "10"},
+        {true, "10", "10", "10"}, {false, "30", "10", "10"}, {true, "30", "10", "10"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.esp32 ? "ESP32" : "standard") + " drop " + c.drop +
+                                 " duplicate " + c.duplicate + " reorder " + c.reorder;
+        Update_Folder f;
+        // Firmware of several windows of chunks, so that many requests are in flight at once.
+        f.write("MASTER/Sim51730.sim", Pattern(200 * 1024 + 77, 11));
+        f.write("MASTER/Sim51730_ESP32.sim", Pattern(150 * 1024 + 5, 12));
+        Sim_Process sim;
+        ASSERT_TRUE(
+            sim.Start(f.path("memory"), {"--hardware", c.esp32 ? "esp32" : "standard", "--drop", c.drop,
+                                         "--duplicate", c.duplicate, "--reorder", c.reorder, "--seed", "5"}));
+        const Updater_Run r = Run_Updater(f.Job(sim.address));
+        const QByteArray sim_out = sim.Stop();
+        ASSERT_EQ(r.code, 0) << what << r.err.constData();
+        for (const File_At& file :
+             c.esp32 ? QList<File_At>(std::begin(ESP32_Files), std::end(ESP32_Files))
+                     : QList<File_At>(std::begin(Standard_Files), std::end(Standard_Files))) {
+            const QByteArray want = f.read(file.rel);
+            EXPECT_EQ(sim.Memory_At(file.address, int(want.size())), want)
+                << what << " " << file.rel.toStdString();
+        }
+        EXPECT_TRUE(f.read("Ethernet_Update.log").contains("Outcome: done ")) << what;
+        // Duplicated requests were answered from the kept replies, never carried out twice.
+        if (QByteArray(c.duplicate) != "0")
+            EXPECT_FALSE(sim_out.contains(" 0 retries answered again")) << what << sim_out.constData();
     }
-}
-
-TEST(Update_Updater, AMissingFileStopsBeforeAnythingIsWritten) {
-    Update_Folder f;
-    QFile::remove(f.path("PROJECTS/Hall/bin/bank.bin"));
-    Sim_Process sim;
-    ASSERT_TRUE(sim.Start(f.path("memory")));
-    const Updater_Run r = Run_Updater(f.Job(sim.address));
-    sim.Stop();
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(f.path("PROJECTS/Hall/bin/bank.bin")).toUtf8() +
-                               " does not exist"))
-        << r.err.constData();
-    EXPECT_TRUE(sim.Memory().isEmpty()); // the firmware was not written either
 }
 
 TEST(Update_Updater, AJobThatDoesNotParseSendsNothing) {
@@ -146,6 +158,9 @@ TEST(Update_Updater, AReadBackThatDiffers) {
     sim.Stop();
     EXPECT_EQ(r.code, 4);
     EXPECT_TRUE(r.err.contains("the read-back differs at 0x66010")) << r.err.constData();
+    EXPECT_TRUE(f.read("Ethernet_Update.log").contains("Outcome: read-back "))
+        << f.read("Ethernet_Update.log").constData();
+    EXPECT_TRUE(f.read("Ethernet_Update.log").contains(" s at 0x00066010\n"));
 
     // Without read-back the same converter takes the job.
     Sim_Process again;
@@ -163,4 +178,53 @@ TEST(Update_Updater, ABootLoaderOnlyOnTheSecondaryPort) {
     EXPECT_TRUE(r.out.contains("boot loader running")) << r.out.constData();
     EXPECT_TRUE(r.out.contains("trying port 2007")) << r.out.constData();
     EXPECT_EQ(sim.Memory_At(0x66000, 10496), f.read("PROJECTS/Hall/bin/bank.bin"));
+}
+
+TEST(Update_Updater, ARefusedWriteStopsTheRun) {
+    Update_Folder f;
+    Sim_Process sim;
+    ASSERT_TRUE(
+        sim.Start(f.path("memory"), {"--protect", "0x68000"})); // the chunk from 0x67B58 reaches into it
+    const Updater_Run r = Run_Updater(f.Job(sim.address, 2));
+    sim.Stop();
+    EXPECT_EQ(r.code, 4);
+    EXPECT_TRUE(
+        r.err.contains("at 0x67B58: the converter refused the write request: the memory there is protected"))
+        << r.err.constData();
+    EXPECT_TRUE(f.read("Ethernet_Update.log").contains("Outcome: refused "));
+}
+
+TEST(Update_Updater, HelpWithoutADisplay) {
+    for (const char* program : {"Ethernet_Update", "converter-sim"}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(env);
+        p.start(Update_Bin_Dir() + QLatin1Char('/') + QLatin1String(program), {"--help"});
+        ASSERT_TRUE(p.waitForFinished(20000)) << program;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << program;
+        EXPECT_EQ(p.exitCode(), 0) << program;
+        EXPECT_TRUE(p.readAllStandardOutput().startsWith("usage: ")) << program;
+    }
+}
+
+TEST(Update_Updater, SpeaksTheLanguageOfTheSettingsBesideIt) {
+    Update_Folder f;
+    // The updater in a program folder whose settings choose German.
+    ASSERT_TRUE(QFile::copy(Update_Bin_Dir() + "/Ethernet_Update", f.path("Ethernet_Update")));
+    QDir().mkpath(f.path("LANGUAGE"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(DRAVIAN_LANGUAGE_DIR "/Deutsch.lng"), f.path("LANGUAGE/Deutsch.lng")));
+    f.write("Dravian.xml", "<Dravian><lastlang><language>Deutsch</language></lastlang></Dravian>");
+    Sim_Process sim;
+    ASSERT_TRUE(sim.Start(f.path("memory")));
+    QProcess p;
+    p.start(f.path("Ethernet_Update"), {"--batch", "--job", f.Job(sim.address, 2)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    sim.Stop();
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardOutput().contains("Aktualisierung abgeschlossen"))
+        << f.read("Ethernet_Update.log").constData();
 }

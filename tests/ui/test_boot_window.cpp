@@ -11,9 +11,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,10 @@ namespace {
 struct Program : Temp_Program {
     Program() {}
     void start() {
+        // The firmware and web files that the update options name.
+        for (const char* f :
+             {"MASTER/Sim51730.sim", "MASTER/Sim51730_ESP32.sim", "MASTER/web_files_dali.bin"})
+            write(f, "firmware");
         Forms::Create_All(dir());
         boot()->Ping_Reply_Wait_Ms = 20;
         boot()->Ping_Check_Ms = 150;
@@ -234,6 +241,7 @@ TEST(Boot_Update, NoAnswerWarnsAndChangesNothing) {
     });
     EXPECT_EQ(r.lines(), QList<int>{836});
     EXPECT_EQ(r.messages.value(0).kind, Msg_Kind::Warning);
+    EXPECT_EQ(r.messages.value(0).text, "Device Not Found!\nNo answer to the echo requests from 127.0.0.9");
     EXPECT_EQ(Device_IP, "192.168.2.205");
     EXPECT_FALSE(QFile::exists(p.path("Ethernet_Update.xml")));
     EXPECT_FALSE(QFile::exists(p.path("runs.txt")));
@@ -248,10 +256,13 @@ TEST(Boot_Update, RefusedIcmpNamesTheSystemsReason) {
         QStringLiteral("ICMP datagram socket: Permission denied; raw ICMP socket: Operation not permitted");
     Use(p.boot(), s);
     In_Window(r, [](TFBoot* b) { b->Btn_UpdateClick(); });
-    ASSERT_EQ(r.lines(), QList<int>{837});
+    // Not the address's fault: the headline says so, the system's words follow.
+    ASSERT_EQ(r.lines(), QList<int>{840});
     EXPECT_EQ(r.messages[0].kind, Msg_Kind::Error);
-    EXPECT_TRUE(r.messages[0].text.startsWith("Error!!! Check the Ip Address\n"));
+    EXPECT_TRUE(
+        r.messages[0].text.startsWith(T(840) + "\nThe system refused the echo request: ICMP datagram"));
     EXPECT_TRUE(r.messages[0].text.contains("raw ICMP socket: Operation not permitted"));
+    EXPECT_FALSE(r.messages[0].text.contains("Check the Ip Address"));
     // An address that cannot be used at all: the line alone.
     Echo_Script ok;
     Use(p.boot(), ok);
@@ -361,4 +372,134 @@ TEST(Boot_Update, PressingAgainOrClosingDuringTheCheck) {
     EXPECT_TRUE(r.lines().isEmpty());
     EXPECT_FALSE(QFile::exists(p.path("Ethernet_Update.xml")));
     EXPECT_FALSE(QFile::exists(p.path("runs.txt")));
+}
+
+TEST(Boot_Update, WhileLookingForTheConverterTheWindowSaysWhere) {
+    Program p;
+    Recorder r;
+    p.start();
+    p.add_updater();
+    Echo_Script s;
+    QString shown;
+    bool busy = false;
+    s.while_waiting = [&] {
+        shown = p.boot()->L_Update_Running->isVisible() ? p.boot()->L_Update_Running->text() : QString();
+        busy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    };
+    Use(p.boot(), s);
+    In_Window(r, [](TFBoot* b) {
+        Set_Boxes(b, {"127", "0", "0", "9"});
+        b->Btn_UpdateClick();
+    });
+    EXPECT_EQ(shown, "Looking for the converter at 127.0.0.9...");
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(p.boot()->L_Update_Running->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(Boot_Update, AMissingMasterFileOfTheChosenOptionIsNamedBeforeAnythingIsSent) {
+    struct Case {
+        int option;
+        const char* missing;
+        bool refused;
+    } cases[] = {
+        {0, "MASTER/Sim51730_ESP32.sim", true},
+        {1, "MASTER/web_files_dali.bin", true},
+        {2, "MASTER/Sim51730.sim", false}, // the configuration alone needs no firmware
+    };
+    for (const Case& c : cases) {
+        Program p;
+        Recorder r;
+        p.start();
+        p.add_updater();
+        QFile::remove(p.path(c.missing));
+        Echo_Script s;
+        Use(p.boot(), s);
+        In_Window(r, [&](TFBoot* b) {
+            b->CB_Update_Options->setCurrentIndex(c.option);
+            b->Btn_UpdateClick();
+        });
+        if (c.refused) {
+            ASSERT_EQ(r.lines(), QList<int>{851}) << c.missing;
+            EXPECT_TRUE(r.messages[0].text.endsWith(QDir::toNativeSeparators(p.path(c.missing))));
+            EXPECT_EQ(s.requests, 0);
+            EXPECT_FALSE(QFile::exists(p.path("runs.txt")));
+        } else {
+            EXPECT_TRUE(r.lines().isEmpty()) << c.missing;
+            EXPECT_EQ(p.read("runs.txt"), "0\n");
+        }
+    }
+}
+
+TEST(Boot_Update, TheOutcomeOfTheUpdaterIsShownWithItsLog) {
+    struct Case {
+        const char* log_line;
+        int exit_code;
+        QString shown;
+    } cases[] = {
+        // Success takes the time the window saw, with or without the log's line.
+        {"Outcome: done 2.50 s", 0, "Update completed successfully in "},
+        {"", 0, "Update completed successfully in "},
+        {"Outcome: silent 30.00 s", 3, "Update failed: the converter does not answer."},
+        {"Outcome: refused 0.50 s", 4, "Update failed: the converter refused a request."},
+        {"Outcome: read-back 1.00 s at 0x00066010", 4,
+         "Update failed: the read-back differed at address 0x00066010"},
+        {"", 7, "The updater ended without a result (exit code 7)."},
+        {"Outcome: done 2.50 s", 4,
+         "Update failed: the converter refused a request."}, // the exit code decides
+    };
+    for (const Case& c : cases) {
+        Program p;
+        Recorder r;
+        p.start();
+        p.add_updater(QByteArray("echo '2026-01-01 10:00:00.000 ") + c.log_line +
+                      "' > \"$d/Ethernet_Update.log\"\nexit " + QByteArray::number(c.exit_code));
+        Echo_Script s;
+        Use(p.boot(), s);
+        In_Window(r, [&](TFBoot* b) {
+            b->Btn_UpdateClick();
+            EXPECT_TRUE(b->P_Result->isVisible()) << c.log_line;
+            EXPECT_TRUE(b->L_Outcome->text().startsWith(c.shown)) << b->L_Outcome->text().toStdString();
+            EXPECT_EQ(b->height(), 230 + 44); // room for the outcome
+            b->Btn_Log->click();
+        });
+        EXPECT_TRUE(r.lines().isEmpty()) << c.log_line;
+        EXPECT_EQ(r.urls, QList<QUrl>{QUrl::fromLocalFile(p.path("Ethernet_Update.log"))});
+    }
+    // No log to open: said so.
+    Program p;
+    Recorder r;
+    p.start();
+    In_Window(r, [](TFBoot* b) { b->Btn_LogClick(); });
+    EXPECT_EQ(r.lines(), QList<int>{852});
+    EXPECT_TRUE(r.urls.isEmpty());
+}
+
+TEST(Boot_Update, AnUpdaterStillRunningAfterTheWaitIsWatchedAndNotStartedAgain) {
+    Program p;
+    Recorder r;
+    p.start();
+    UBoot::Start_Program_Limit_Ms = 300;
+    const auto restore = qScopeGuard([] { UBoot::Start_Program_Limit_Ms = 150000; });
+    p.add_updater("sleep 1.5\necho 'Outcome: done 1.50 s' > \"$d/Ethernet_Update.log\"");
+    Echo_Script s;
+    Use(p.boot(), s);
+    In_Window(r, [&](TFBoot* b) {
+        b->Btn_UpdateClick();
+        EXPECT_TRUE(b->Updater_Running());
+        EXPECT_TRUE(b->L_Update_Running->isVisible());
+        EXPECT_EQ(b->L_Update_Running->text(), T(849));
+        b->Btn_UpdateClick(); // refused: the first one still runs
+        EXPECT_EQ(r.lines(), QList<int>{850});
+        EXPECT_EQ(s.requests, 2); // one presence check only
+        QElapsedTimer waited;
+        waited.start();
+        while (b->Updater_Running() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_FALSE(b->Updater_Running());
+        EXPECT_FALSE(b->L_Update_Running->isVisible());
+        EXPECT_TRUE(b->L_Outcome->text().startsWith("Update completed successfully in 1.")) // about 1.5 s
+            << b->L_Outcome->text().toStdString();
+    });
+    EXPECT_EQ(p.read("runs.txt"), "0\n");
 }

@@ -119,9 +119,11 @@ struct Field : Temp_Program {
         qunsetenv("ETHERNET_UPDATE_AUTO_CLOSE_MS");
     }
 
-    // Step 4 and the update window's button, with the converter at `address`.
-    void Update(const QString& address, int option) {
-        rec.next_modal([address, option](QDialog* d) {
+    // Step 4 and the update window's button, with the converter at `address`; the
+    // outcome line the window shows then.
+    QString Update(const QString& address, int option) {
+        QString outcome;
+        rec.next_modal([address, option, &outcome](QDialog* d) {
             auto* b = static_cast<TFBoot*>(d);
             const QStringList parts = address.split('.');
             b->E_IP1->setText(parts[0]);
@@ -130,9 +132,11 @@ struct Field : Temp_Program {
             b->E_IP4->setText(parts[3]);
             b->CB_Update_Options->setCurrentIndex(option);
             b->Btn_Update->click();
+            outcome = b->L_Outcome->text();
             return int(QDialog::Rejected);
         });
         Forms::FDravianFirmWare->Btn_Click(Forms::FDravianFirmWare->Btn_CreateBin);
+        return outcome;
     }
 
     void Run_Case(bool esp32, int option, const QStringList& sim_options = {}) {
@@ -200,4 +204,42 @@ TEST(E2E_Update, TheConvertersMemoryDecodesToTheProject) {
     const QByteArray from_memory = dump(f.path("memory/bank.bin"));
     EXPECT_EQ(from_memory, dump(f.path("PROJECTS/Hall/bin/bank.bin")));
     EXPECT_TRUE(from_memory.contains("DALI Channel 3: 0x8000 enabled")) << from_memory.constData();
+}
+
+TEST(E2E_Update, TheOutcomeComesBackAndTheMainWindowTellsWhetherTheConverterIsCurrent) {
+    Field f;
+    QLabel* pending = Forms::FDravianFirmWare->L_Last_Update;
+    EXPECT_EQ(pending->text(), T(44)); // never sent
+
+    struct Case {
+        QStringList sim_options;
+        QString outcome_start;
+        int pending_line; // of the main window's line afterwards
+    } cases[] = {
+        // Stopped part-way: the converter may hold part of the configuration.
+        {{"--protect", "0x66000"}, "Update failed: the converter refused a request.", 45},
+        {{"--corrupt", "0x66010"}, "Update failed: the read-back differed at address 0x00066010", 45},
+        // Complete: the converter holds the project.
+        {{}, "Update completed successfully in ", 42},
+    };
+    for (const Case& c : cases) {
+        Sim_Process sim;
+        ASSERT_TRUE(sim.Start(f.path("memory"), c.sim_options));
+        const QString outcome = f.Update(sim.address, 2);
+        sim.Stop();
+        EXPECT_TRUE(outcome.startsWith(c.outcome_start)) << outcome.toStdString();
+        EXPECT_TRUE(pending->text().startsWith(T(c.pending_line) + " ")) << pending->text().toStdString();
+        EXPECT_TRUE(pending->text().endsWith(", " + sim.address)) << pending->text().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(f.path("PROJECTS/Hall/bin/last_update.xml")));
+
+    // An edit of the communication settings: the converter no longer holds the project.
+    f.rec.next_modal([](QDialog* d) {
+        auto* w = static_cast<TFParGen*>(d);
+        w->E_PORT->setText("1503");
+        w->Btn_OK->click();
+        return w->result();
+    });
+    Forms::FDravianFirmWare->Btn_Click(Forms::FDravianFirmWare->Btn_Prm_Gen);
+    EXPECT_TRUE(pending->text().startsWith(T(43) + " ")) << pending->text().toStdString();
 }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -205,8 +206,10 @@ TEST_F(ParGen_Window, Collapsing_Moves_The_Boxes_Below) {
     };
     Open([&](TFParGen& f) {
         for (const Case& c : cases) {
-            if (c.modbus) f.Btn_Modbus_TCP_Slave_Collapse->click();
-            if (c.dali) f.Btn_DALI_Collapse->click();
+            if (c.modbus)
+                f.Btn_Modbus_TCP_Slave_Collapse->click();
+            if (c.dali)
+                f.Btn_DALI_Collapse->click();
             const std::string name = std::to_string(c.modbus) + "/" + std::to_string(c.dali);
             EXPECT_EQ(f.GB_Modbus_TCP_Slave->height(), c.modbus ? 26 : 257) << name;
             EXPECT_EQ(f.GB_DALI->y(), c.dali_top) << name;
@@ -220,8 +223,10 @@ TEST_F(ParGen_Window, Collapsing_Moves_The_Boxes_Below) {
             EXPECT_EQ(f.Btn_Modbus_TCP_Slave_Collapse->isVisible(), !c.modbus) << name;
             EXPECT_EQ(f.L_ModTCPs_IP->isVisible(), !c.modbus) << name;
             EXPECT_EQ(f.E_DALI_Console_Port->isVisible(), !c.dali) << name;
-            if (c.modbus) f.Btn_Modbus_TCP_Slave_Expande->click();
-            if (c.dali) f.Btn_DALI_Expande->click();
+            if (c.modbus)
+                f.Btn_Modbus_TCP_Slave_Expande->click();
+            if (c.dali)
+                f.Btn_DALI_Expande->click();
             EXPECT_EQ(f.height(), 579) << name;
         }
         return int(QDialog::Rejected);
@@ -269,7 +274,8 @@ TEST_F(ParGen_Window, A_Failed_Save_Names_The_File_And_Keeps_Every_Entry) {
 
 TEST_F(ParGen_Window, A_Save_Into_A_Read_Only_Folder_Keeps_The_Previous_File) {
 #ifndef _WIN32
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the super-user";
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the super-user";
 #endif
     ASSERT_TRUE(Save_ParGen(ParGen_File, TParGen()));
     const QByteArray before = p.read("PROJECTS/Demo/ParGen.xml");
@@ -354,4 +360,52 @@ TEST(ParGen_Main_Window, Set_Communication_Opens_The_Window_For_The_Active_Proje
     EXPECT_EQ(rec.opened, QList<QString>({"FParGen"}));
     EXPECT_EQ(port, "1502");
     Forms::Destroy_All();
+}
+
+TEST_F(ParGen_Window, Tab_Passes_The_Fields_Of_A_Collapsed_Box_By) {
+    Open([](TFParGen& f) {
+        auto tabs_from_cancel = [&f](int n) {
+            f.Btn_Cancel->setFocus(Qt::TabFocusReason);
+            QList<QWidget*> seen;
+            for (int i = 0; i < n; ++i) {
+                QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+                seen << f.focusWidget();
+            }
+            return seen;
+        };
+        f.Btn_Modbus_TCP_Slave_Collapse->click();
+        const QList<QWidget*> collapsed = tabs_from_cancel(3);
+        EXPECT_EQ(collapsed, (QList<QWidget*>{f.Btn_Modbus_TCP_Slave_Expande, f.E_DALI_Console_Port,
+                                              f.CB_DALI_SwitchOff}));
+        f.Btn_DALI_Collapse->click();
+        EXPECT_EQ(tabs_from_cancel(3),
+                  (QList<QWidget*>{f.Btn_Modbus_TCP_Slave_Expande, f.Btn_DALI_Expande, f.Btn_OK}));
+        // Expanded again, every field is within reach as before.
+        f.Btn_Modbus_TCP_Slave_Expande->click();
+        f.Btn_DALI_Expande->click();
+        EXPECT_EQ(tabs_from_cancel(2), (QList<QWidget*>{f.E_IP1, f.E_IP2}));
+        return int(QDialog::Rejected);
+    });
+}
+
+TEST_F(ParGen_Window, A_Check_That_Fails_In_A_Collapsed_Box_Expands_It_And_Focuses_The_Field) {
+    struct Case {
+        bool dali_box;
+        int line;
+    } cases[] = {{true, 466}, {false, 423}};
+    for (const Case& c : cases) {
+        rec.messages.clear();
+        Open([&](TFParGen& f) {
+            QLineEdit* field = c.dali_box ? f.E_DALI_Console_Port : f.E_PORT;
+            field->setText("10000");
+            (c.dali_box ? f.Btn_DALI_Collapse : f.Btn_Modbus_TCP_Slave_Collapse)->click();
+            f.Btn_OK->setFocus();
+            f.Btn_OK->click();
+            EXPECT_TRUE(c.dali_box ? f.GB_DALI_Visible : f.GB_Modbus_TCP_Slave_Visible) << c.line;
+            EXPECT_EQ(f.focusWidget(), field) << c.line;
+            EXPECT_TRUE(field->isVisible());
+            return int(QDialog::Rejected);
+        });
+        EXPECT_EQ(rec.lines(), QList<int>{c.line});
+    }
 }

@@ -117,3 +117,16 @@ TEST(Image_Update_Device, BankFileThatCannotBeWrittenKeepsTheUpdateWindowClosed)
         << w.rec.messages.first().text.toStdString();
     EXPECT_EQ(Read(w.bin("bank.bin")), QByteArray("old"));
 }
+
+TEST(Image_Update_Device, AProjectWithoutCommunicationSettingsIsRefusedNamingStepTwo) {
+    Program_With_Project w;
+    QFile::remove(w.p.path(QStringLiteral("PROJECTS/Plant/ParGen.xml")));
+    w.click_update();
+
+    EXPECT_TRUE(w.rec.opened.isEmpty()); // no update window
+    ASSERT_EQ(w.rec.messages.size(), 1);
+    EXPECT_EQ(w.rec.messages.first().kind, UComon::Msg_Kind::Error);
+    EXPECT_EQ(w.rec.messages.first().line, 41);
+    EXPECT_TRUE(w.rec.messages.first().text.contains(QLatin1String("step 2 (Set Communication)")));
+    EXPECT_FALSE(QFile::exists(w.bin("bank.bin"))); // nothing built with addresses never shown
+}

@@ -94,26 +94,42 @@ bool Memory::Is_Written(quint32 address, quint32 length) const {
 Converter::Converter(bool esp32, bool start_in_boot) : esp32_(esp32), boot_(start_in_boot) {}
 
 bool Converter::Protected(quint32 address, quint32 length) const {
-    if (!protection_)
-        return false;
-    const quint32 sector = protection_address_ & ~(Page_Size - 1);
-    return quint64(address) < quint64(sector) + Page_Size && quint64(address) + length > sector;
+    const auto in_sector = [&](quint32 sector) {
+        return quint64(address) < quint64(sector) + Page_Size && quint64(address) + length > sector;
+    };
+    for (quint32 sector : protected_)
+        if (in_sector(sector))
+            return true;
+    return protection_ && in_sector(protection_address_ & ~(Page_Size - 1));
 }
 
 std::optional<QByteArray> Converter::Handle(Port_Kind kind, const Peer& from, const QByteArray& datagram) {
     Packet p;
     if (!Decode_Packet(datagram, p) || (p.code & Reply_Flag))
         return std::nullopt;
-    std::deque<Kept>& kept = kept_[from];
-    for (const Kept& k : kept)
+    auto found = kept_.find(from);
+    if (found == kept_.end()) {
+        // The memory of retries is bounded: the sender heard from longest ago is forgotten.
+        if (kept_.size() >= Max_Senders) {
+            auto oldest = kept_.begin();
+            for (auto it = kept_.begin(); it != kept_.end(); ++it)
+                if (it->last_use < oldest->last_use)
+                    oldest = it;
+            kept_.erase(oldest);
+        }
+        found = kept_.insert(from, Sender{});
+    }
+    Sender& sender = *found;
+    sender.last_use = ++uses_;
+    for (const Kept& k : sender.kept)
         if (k.seq == p.seq && k.request == datagram) {
             ++replayed;
             return k.reply;
         }
     std::optional<QByteArray> reply = Execute(kind, p.code, p.seq, p.payload);
-    kept.push_back({p.seq, datagram, reply});
-    if (kept.size() > 32)
-        kept.pop_front();
+    sender.kept.push_back({p.seq, datagram, reply});
+    if (sender.kept.size() > size_t(Kept_Requests))
+        sender.kept.pop_front();
     return reply;
 }
 
@@ -180,7 +196,7 @@ std::optional<QByteArray> Converter::Execute(Port_Kind kind, quint8 code, quint3
                       .arg(protection_ ? "on" : "off")
                       .arg(address, 0, 16)
                       .arg(words.join(QLatin1Char(' ')));
-        out.u8(esp32_ ? Hw_ESP32 : Hw_Standard).u16(Max_Chunk);
+        out.u8(esp32_ ? Hw_ESP32 : Hw_Standard).u16(Max_Chunk).u16(Max_Window);
         return reply(St_Ok);
     }
     case Cmd_Start:

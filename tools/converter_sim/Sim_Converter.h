@@ -16,6 +16,8 @@ namespace Sim {
 
 inline constexpr quint32 Memory_Size = 0x1000000; // 16 MiB
 inline constexpr quint32 Page_Size = 4096;
+// Senders whose last requests the converter keeps at once.
+inline constexpr int Max_Senders = 16;
 
 class Memory {
 public:
@@ -56,6 +58,8 @@ public:
 
     // Makes the byte at `address` read back inverted.
     void Corrupt_At(quint32 address) { corrupt_.append(address); }
+    // Keeps the 4 KiB sector at `address` from being erased or written, in every session.
+    void Protect_At(quint32 address) { protected_.append(address & ~(Page_Size - 1)); }
 
     const Memory& memory() const { return memory_; }
     bool esp32() const { return esp32_; }
@@ -76,12 +80,18 @@ private:
     quint32 protection_address_ = 0;
     Memory memory_;
     QList<quint32> corrupt_;
+    QList<quint32> protected_;
     struct Kept {
         quint32 seq;
         QByteArray request;
         std::optional<QByteArray> reply;
     };
-    QHash<Peer, std::deque<Kept>> kept_;
+    struct Sender {
+        std::deque<Kept> kept;
+        quint64 last_use = 0;
+    };
+    QHash<Peer, Sender> kept_;
+    quint64 uses_ = 0;
 };
 
 } // namespace Sim

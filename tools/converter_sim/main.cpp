@@ -13,11 +13,13 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QUdpSocket>
+#include <QVariant>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -27,8 +29,12 @@ using namespace UComon;
 namespace {
 
 constexpr const char* Usage =
-    "usage: converter-sim --address 127.0.0.N [--hardware standard|esp32] [--drop PERCENT] [--seed N]\n"
-    "                     [--memory-out DIR] [--corrupt ADDRESS] [--start-in-boot] [--no-port PORT]\n";
+    "usage: converter-sim --address 127.0.0.N [--hardware standard|esp32] [--drop PERCENT]\n"
+    "                     [--duplicate PERCENT] [--reorder PERCENT] [--seed N] [--memory-out DIR]\n"
+    "                     [--corrupt ADDRESS] [--protect ADDRESS] [--start-in-boot] [--no-port PORT]\n"
+    "Plays a converter on a loopback address. --drop, --duplicate and --reorder lose, double\n"
+    "or hold back (behind the next one) that share of the datagrams in each direction.\n"
+    "Commands on the standard input: save, print, quit.\n";
 
 std::atomic<bool> g_stop{false};
 extern "C" void On_Signal(int) { g_stop = true; }
@@ -52,7 +58,19 @@ constexpr Bank_Place Bank_Places[] = {
 
 class Simulator : public QObject {
 public:
-    Simulator(Sim::Converter& c, double drop, quint32 seed) : converter_(c), drop_(drop), random_(seed) {}
+    struct Impairment {
+        double drop = 0, duplicate = 0, reorder = 0; // percent of the datagrams, each way
+    };
+    Simulator(Sim::Converter& c, const Impairment& how, quint32 seed)
+        : converter_(c), how_(how), random_(seed) {
+        // A datagram held back goes out after the next one, or after a moment when none follows.
+        flush_.setSingleShot(true);
+        flush_.setInterval(2);
+        connect(&flush_, &QTimer::timeout, this, [this] {
+            Release_In();
+            Release_Out();
+        });
+    }
 
     bool Listen(quint32 address, quint16 port, Sim::Port_Kind kind) {
         auto* s = new QUdpSocket(this);
@@ -61,6 +79,9 @@ public:
                          qPrintable(IP_Address_Text(address)), port, qPrintable(s->errorString()));
             return false;
         }
+        // Room for every request of a window in flight.
+        s->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(1 << 20));
+        s->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, QVariant(1 << 20));
         connect(s, &QUdpSocket::readyRead, this, [this, s, kind] { Receive(s, kind); });
         return true;
     }
@@ -105,26 +126,85 @@ private:
                      qPrintable(f.errorString()));
         return false;
     }
-    bool Drop() { return drop_ > 0 && std::uniform_real_distribution<double>(0, 100)(random_) < drop_; }
+    bool Chance(double percent) {
+        return percent > 0 && std::uniform_real_distribution<double>(0, 100)(random_) < percent;
+    }
+
+    struct In_Datagram {
+        QUdpSocket* socket;
+        Sim::Port_Kind kind;
+        QByteArray data;
+        QHostAddress from;
+        quint16 port;
+    };
+    struct Out_Datagram {
+        QUdpSocket* socket;
+        QByteArray bytes;
+        QHostAddress to;
+        quint16 port;
+    };
 
     void Receive(QUdpSocket* s, Sim::Port_Kind kind) {
-        while (s->hasPendingDatagrams()) {
-            const QNetworkDatagram d = s->receiveDatagram();
-            if (Drop())
+        char buffer[2048];
+        QHostAddress from;
+        quint16 port = 0;
+        for (;;) {
+            const qint64 got = s->readDatagram(buffer, sizeof buffer, &from, &port);
+            if (got < 0)
+                break;
+            In_Datagram in{s, kind, QByteArray(buffer, got), from, port};
+            if (Chance(how_.drop))
                 continue;
-            const qsizetype before = converter_.events.size();
-            const Sim::Peer peer{d.senderAddress().toIPv4Address(), quint16(d.senderPort()), s->localPort()};
-            const std::optional<QByteArray> reply = converter_.Handle(kind, peer, d.data());
-            for (qsizetype i = before; i < converter_.events.size(); ++i)
-                Say(QStringLiteral("converter-sim: ") + converter_.events[i]);
-            if (reply && !Drop())
-                s->writeDatagram(*reply, d.senderAddress(), quint16(d.senderPort()));
+            if (!held_in_ && Chance(how_.reorder)) {
+                held_in_ = in;
+                flush_.start();
+                continue;
+            }
+            Process(in);
+            if (Chance(how_.duplicate))
+                Process(in);
+            Release_In();
         }
+    }
+    void Release_In() {
+        if (auto held = std::exchange(held_in_, std::nullopt))
+            Process(*held);
+    }
+
+    void Process(const In_Datagram& in) {
+        const qsizetype before = converter_.events.size();
+        const Sim::Peer peer{in.from.toIPv4Address(), in.port, in.socket->localPort()};
+        const std::optional<QByteArray> reply = converter_.Handle(in.kind, peer, in.data);
+        for (qsizetype i = before; i < converter_.events.size(); ++i)
+            Say(QStringLiteral("converter-sim: ") + converter_.events[i]);
+        if (reply)
+            Send({in.socket, *reply, in.from, in.port});
+    }
+
+    void Send(const Out_Datagram& out) {
+        if (Chance(how_.drop))
+            return;
+        if (!held_out_ && Chance(how_.reorder)) {
+            held_out_ = out;
+            flush_.start();
+            return;
+        }
+        out.socket->writeDatagram(out.bytes, out.to, out.port);
+        if (Chance(how_.duplicate))
+            out.socket->writeDatagram(out.bytes, out.to, out.port);
+        Release_Out();
+    }
+    void Release_Out() {
+        if (auto held = std::exchange(held_out_, std::nullopt))
+            held->socket->writeDatagram(held->bytes, held->to, held->port);
     }
 
     Sim::Converter& converter_;
-    double drop_;
+    Impairment how_;
     std::mt19937 random_;
+    std::optional<In_Datagram> held_in_;
+    std::optional<Out_Datagram> held_out_;
+    QTimer flush_;
 };
 
 } // namespace
@@ -141,9 +221,9 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     QString address_text, memory_out;
     bool esp32 = false, start_in_boot = false;
-    double drop = 0;
+    Simulator::Impairment how;
     quint32 seed = std::random_device{}();
-    QList<quint32> corrupt;
+    QList<quint32> corrupt, protect;
     QList<int> closed_ports;
     auto usage = [](const char* detail) {
         std::fprintf(stderr, "converter-sim: %s\n%s", detail, Usage);
@@ -160,11 +240,19 @@ int main(int argc, char** argv) {
             if (h != QLatin1String("standard") && h != QLatin1String("esp32"))
                 return usage("--hardware is standard or esp32");
             esp32 = h == QLatin1String("esp32");
-        } else if (a == QLatin1String("--drop") && has_value) {
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::fputs(Usage, stdout);
+            return 0;
+        } else if ((a == QLatin1String("--drop") || a == QLatin1String("--duplicate") ||
+                    a == QLatin1String("--reorder")) &&
+                   has_value) {
             bool ok = false;
-            drop = args[++i].toDouble(&ok);
-            if (!ok || drop < 0 || drop > 100)
-                return usage("--drop is a share in percent, 0 to 100");
+            const double v = args[++i].toDouble(&ok);
+            if (!ok || v < 0 || v > 100)
+                return usage("--drop, --duplicate and --reorder take a share in percent, 0 to 100");
+            (a == QLatin1String("--drop")        ? how.drop
+             : a == QLatin1String("--duplicate") ? how.duplicate
+                                                 : how.reorder) = v;
         } else if (a == QLatin1String("--seed") && has_value && Try_Str_To_Int(args[i + 1], v)) {
             seed = quint32(v);
             ++i;
@@ -172,6 +260,9 @@ int main(int argc, char** argv) {
             memory_out = args[++i];
         } else if (a == QLatin1String("--corrupt") && has_value && Try_Str_To_Int(args[i + 1], v)) {
             corrupt.append(quint32(v));
+            ++i;
+        } else if (a == QLatin1String("--protect") && has_value && Try_Str_To_Int(args[i + 1], v)) {
+            protect.append(quint32(v));
             ++i;
         } else if (a == QLatin1String("--no-port") && has_value && Try_Str_To_Int(args[i + 1], v)) {
             closed_ports.append(v);
@@ -191,7 +282,9 @@ int main(int argc, char** argv) {
     Sim::Converter converter(esp32, start_in_boot);
     for (quint32 c : corrupt)
         converter.Corrupt_At(c);
-    Simulator sim(converter, drop, seed);
+    for (quint32 p : protect)
+        converter.Protect_At(p);
+    Simulator sim(converter, how, seed);
     const struct {
         int port;
         Sim::Port_Kind kind;

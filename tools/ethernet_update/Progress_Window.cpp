@@ -1,5 +1,8 @@
 #include "tools/ethernet_update/Progress_Window.h"
 
+#include "common/Comon_State.h"
+#include "tools/ethernet_update/Updater_Texts.h"
+
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
@@ -18,11 +21,25 @@ QLabel* Line(QWidget* parent, QVBoxLayout* layout, bool bold = false) {
     return l;
 }
 
+// Puts the numbers in place of the text's "%d", in order.
+QString Fill_Numbers(QString text, std::initializer_list<qint64> numbers) {
+    qsizetype from = 0;
+    for (qint64 n : numbers) {
+        const qsizetype at = text.indexOf(QLatin1String("%d"), from);
+        if (at < 0)
+            break;
+        const QString v = QString::number(n);
+        text.replace(at, 2, v);
+        from = at + v.size();
+    }
+    return text;
+}
+
 } // namespace
 
 Progress_Window::Progress_Window(const QString& title) {
     setObjectName(QStringLiteral("Progress_Window"));
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Ethernet Update") : title);
+    setWindowTitle(title);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(248, 247, 237));
     setPalette(pal);
@@ -48,11 +65,11 @@ Progress_Window::Progress_Window(const QString& title) {
     PB_Operation->setValue(0);
     layout->addWidget(PB_Operation);
     L_Result = Line(this, layout, true);
-    Btn_Close = new QPushButton(QStringLiteral("Close"), this);
+    Btn_Close = new QPushButton(UComon::T(Updater_Line::Close), this);
     Btn_Close->setEnabled(false);
     layout->addWidget(Btn_Close, 0, Qt::AlignRight);
     connect(Btn_Close, &QPushButton::clicked, this, &QWidget::close);
-    L_Converter->setText(QStringLiteral("Looking for the converter..."));
+    L_Converter->setText(UComon::T(Updater_Line::Looking));
     L_File->hide();
     L_Bytes->hide();
     setFixedWidth(480);
@@ -65,17 +82,20 @@ void Progress_Window::Show_Progress(const Update_Progress& p) {
         L_Title->setText(p.job_title);
         setWindowTitle(p.job_title);
     }
+    const QString phase = p.phase ? UComon::T(p.phase) : QString();
     if (p.operation > 0)
         L_Operation->setText(
-            QStringLiteral("Operation %1 of %2: %3").arg(p.operation).arg(p.operations).arg(p.phase));
+            Fill_Numbers(UComon::T(Updater_Line::Operation_Of), {p.operation, p.operations}) +
+            QLatin1Char(' ') + phase);
     else
-        L_Operation->setText(p.phase);
+        L_Operation->setText(phase);
     L_File->setText(p.file);
     L_File->setVisible(!p.file.isEmpty());
     L_Bytes->setVisible(p.total > 0);
     if (p.total > 0) {
         const int percent = int(p.done * 100 / p.total);
-        L_Bytes->setText(QStringLiteral("%1 of %2 bytes (%3%)").arg(p.done).arg(p.total).arg(percent));
+        L_Bytes->setText(Fill_Numbers(UComon::T(Updater_Line::Bytes_Of), {p.done, p.total}) +
+                         QStringLiteral(" (%1%)").arg(percent));
         PB_Operation->setValue(percent);
     }
 }

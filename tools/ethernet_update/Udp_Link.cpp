@@ -5,11 +5,25 @@
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QUdpSocket>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 using namespace UBoot;
+
+namespace {
+
+// Room for a whole window of replies in the socket's buffer.
+constexpr int Socket_Buffer = 1 << 20;
+// A request is sent again at once when this many requests sent after it were answered.
+constexpr int Later_Replies_For_Resend = 3;
+// Sends of one request in a run at most, however lively the converter is otherwise.
+constexpr int Run_Send_Limit = 100;
+
+} // namespace
 
 Udp_Link::Udp_Link(const Link_Timing& timing)
     : timing_(timing), next_seq_(QRandomGenerator::global()->generate()) {}
@@ -23,6 +37,8 @@ bool Udp_Link::Open(QString* error) {
             *error = QStringLiteral("no UDP socket: %1").arg(socket_->errorString());
         return false;
     }
+    socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(Socket_Buffer));
+    socket_->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, QVariant(Socket_Buffer));
     return true;
 }
 
@@ -42,6 +58,14 @@ void Udp_Link::Sample(qint64 rtt_us) {
         rttvar_us_ = 0.75 * rttvar_us_ + 0.25 * std::abs(srtt_us_ - r);
         srtt_us_ = 0.875 * srtt_us_ + 0.125 * r;
     }
+}
+
+QString Udp_Link::Silent_Text(quint32 address, quint16 port, quint8 code, int attempts) const {
+    return QStringLiteral("the converter at %1 does not answer on port %2 (%3, %4 attempts)")
+        .arg(UComon::IP_Address_Text(address))
+        .arg(port)
+        .arg(QLatin1String(Command_Name(code)))
+        .arg(attempts);
 }
 
 bool Udp_Link::Exchange(quint32 address, quint16 port, quint8 code, const QByteArray& payload, Packet& reply,
@@ -71,9 +95,10 @@ bool Udp_Link::Exchange(quint32 address, quint16 port, quint8 code, const QByteA
                 Packet p;
                 if (d.senderAddress().toIPv4Address() != address || d.senderPort() != port ||
                     !Decode_Packet(d.data(), p) || p.seq != request.seq || p.code != (code | Reply_Flag))
-                    continue;     // a late reply to an earlier request, or not ours
-                if (attempt == 1) // only the first send gives a clear round trip
-                    Sample(t.nsecsElapsed() / 1000);
+                    continue; // a late reply to an earlier request, or not ours
+                // Measured from the last send: a reply to an earlier one would have come
+                // before its time-out, which lies well above the round trip.
+                Sample(t.nsecsElapsed() / 1000);
                 reply = p;
                 return true;
             }
@@ -81,10 +106,141 @@ bool Udp_Link::Exchange(quint32 address, quint16 port, quint8 code, const QByteA
         timeout = std::min(timeout * 2, timing_.max_timeout_ms);
     }
     if (error)
-        *error = QStringLiteral("the converter at %1 does not answer on port %2 (%3, %4 attempts)")
-                     .arg(UComon::IP_Address_Text(address))
-                     .arg(port)
-                     .arg(QLatin1String(Command_Name(code)))
-                     .arg(attempts);
+        *error = Silent_Text(address, port, code, attempts);
     return false;
+}
+
+bool Udp_Link::Exchange_Run(quint32 address, quint16 port, quint8 code, const QList<QByteArray>& payloads,
+                            int window, const std::function<bool(int, const Packet&)>& take, QString* error,
+                            int* failed) {
+    struct Slot {
+        QByteArray datagram;
+        qint64 sent_us = 0; // time of the last send
+        qint64 order = 0;   // number of the last send within the run
+        int sends = 0;
+        int silent_rounds = 0; // time-outs during which the converter sent nothing at all
+        int later_replies = 0; // replies to requests sent after the last send of this one
+        int timeout_ms = 0;
+        bool done = false;
+    };
+    const int n = int(payloads.size());
+    window = std::clamp(window, 1, Max_Window);
+    std::vector<Slot> reqs(static_cast<size_t>(n));
+    const quint32 first_seq = next_seq_;
+    next_seq_ += quint32(n);
+    stats_.requests += n;
+    for (int i = 0; i < n; ++i) {
+        Packet p;
+        p.code = code;
+        p.seq = first_seq + quint32(i);
+        p.payload = payloads[i];
+        reqs[size_t(i)].datagram = Encode_Packet(p);
+    }
+    const QHostAddress to(address);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 send_order = 0;
+    qint64 last_reply_us = -1;
+    std::vector<int> in_flight; // indexes sent and not yet answered, in index order
+    in_flight.reserve(size_t(window));
+    int next = 0, remaining = n;
+
+    auto send = [&](int i, bool again) {
+        Slot& s = reqs[size_t(i)];
+        if (again)
+            ++stats_.retries;
+        ++s.sends;
+        s.sent_us = clock.nsecsElapsed() / 1000;
+        s.order = ++send_order;
+        s.later_replies = 0;
+        if (!again)
+            s.timeout_ms = Timeout_Ms();
+        socket_->writeDatagram(s.datagram, to, port);
+    };
+    auto stop = [&](int i, const QString& why) {
+        if (failed)
+            *failed = i;
+        if (error)
+            *error = why;
+        return false;
+    };
+
+    while (remaining > 0) {
+        while (int(in_flight.size()) < window && next < n) {
+            send(next, false);
+            in_flight.push_back(next++);
+        }
+        // Wait for a reply until the earliest time-out of the requests in flight.
+        qint64 now_us = clock.nsecsElapsed() / 1000;
+        qint64 wait_us = std::numeric_limits<qint64>::max();
+        for (int i : in_flight) {
+            const Slot& s = reqs[size_t(i)];
+            wait_us = std::min(wait_us, s.sent_us + qint64(s.timeout_ms) * 1000 - now_us);
+        }
+        // Every datagram waiting is read at once; only when there is none does the run wait.
+        QByteArray& buffer = receive_buffer_;
+        buffer.resize(Header_Size + Max_Payload + Crc_Size + 1);
+        QHostAddress from;
+        quint16 from_port = 0;
+        bool waited = false;
+        for (;;) {
+            const qint64 got = socket_->readDatagram(buffer.data(), buffer.size(), &from, &from_port);
+            if (got < 0) {
+                if (waited || wait_us <= 0)
+                    break;
+                waited = true;
+                if (!socket_->waitForReadyRead(
+                        int(std::min<qint64>((wait_us + 999) / 1000, timing_.max_timeout_ms))))
+                    break;
+                continue;
+            }
+            waited = true; // after a reply, look at the time-outs before waiting again
+            Packet p;
+            if (from.toIPv4Address() != address || from_port != port ||
+                !Decode_Packet(QByteArray::fromRawData(buffer.constData(), got), p) ||
+                p.code != (code | Reply_Flag))
+                continue;
+            const quint32 i = p.seq - first_seq;
+            if (i >= quint32(n) || reqs[i].done || reqs[i].sends == 0)
+                continue; // a duplicate, or a late reply to another request
+            Slot& s = reqs[i];
+            now_us = clock.nsecsElapsed() / 1000;
+            last_reply_us = now_us;
+            if (s.sends == 1) // only a single send gives a clear round trip
+                Sample(now_us - s.sent_us);
+            s.done = true;
+            --remaining;
+            in_flight.erase(std::find(in_flight.begin(), in_flight.end(), int(i)));
+            if (!take(int(i), p))
+                return stop(int(i), error ? *error : QString());
+            // Requests sent before this one and still unanswered were most likely lost.
+            for (int k : in_flight) {
+                Slot& o = reqs[size_t(k)];
+                if (o.order < s.order && ++o.later_replies >= Later_Replies_For_Resend) {
+                    if (o.sends >= Run_Send_Limit)
+                        return stop(k, Silent_Text(address, port, code, o.sends));
+                    send(k, true);
+                }
+            }
+        }
+        // Time-outs: while the converter answers others, the loss is the link's and the
+        // time-out stays; when it sends nothing at all, each round doubles it.
+        now_us = clock.nsecsElapsed() / 1000;
+        for (int k : in_flight) {
+            Slot& o = reqs[size_t(k)];
+            if (now_us - o.sent_us < qint64(o.timeout_ms) * 1000)
+                continue;
+            if (last_reply_us < o.sent_us) {
+                if (++o.silent_rounds >= timing_.attempts)
+                    return stop(k, Silent_Text(address, port, code, o.sends));
+                o.timeout_ms = std::min(o.timeout_ms * 2, timing_.max_timeout_ms);
+            } else {
+                o.timeout_ms = Timeout_Ms();
+            }
+            if (o.sends >= Run_Send_Limit)
+                return stop(k, Silent_Text(address, port, code, o.sends));
+            send(k, true);
+        }
+    }
+    return true;
 }

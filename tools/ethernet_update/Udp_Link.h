@@ -1,11 +1,14 @@
-// Request and reply over UDP with sequence numbers, adaptive time-outs and retries.
+// Request and reply over UDP with sequence numbers, adaptive time-outs and retries:
+// one request at a time, or a run of independent requests with several in flight.
 #pragma once
 
 #include "update/Boot_Protocol.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QUdpSocket;
@@ -15,6 +18,7 @@ struct Link_Timing {
     int min_timeout_ms = 10;
     int max_timeout_ms = 2000;
     int attempts = 10;
+    int window = UBoot::Max_Window; // requests in flight in a run
 };
 
 struct Link_Stats {
@@ -33,14 +37,26 @@ public:
     bool Exchange(quint32 address, quint16 port, quint8 code, const QByteArray& payload, UBoot::Packet& reply,
                   QString* error, int attempts = 0);
 
+    // Sends every payload as a request `code`, with up to `window` of them in flight,
+    // and hands each reply to `take` once, in whatever order they come. Only requests
+    // that got no reply are sent again: after their time-out, or at once when three
+    // requests sent after them have been answered. `take` returns false to stop the
+    // run (it says why in `error`). False when the run stopped or the converter fell
+    // silent; `failed` then holds the index of the request concerned.
+    bool Exchange_Run(quint32 address, quint16 port, quint8 code, const QList<QByteArray>& payloads,
+                      int window, const std::function<bool(int index, const UBoot::Packet& reply)>& take,
+                      QString* error, int* failed);
+
     const Link_Stats& stats() const { return stats_; }
     int Timeout_Ms() const;
 
 private:
     void Sample(qint64 rtt_us);
+    QString Silent_Text(quint32 address, quint16 port, quint8 code, int attempts) const;
     Link_Timing timing_;
     std::unique_ptr<QUdpSocket> socket_;
     quint32 next_seq_;
     double srtt_us_ = -1, rttvar_us_ = 0;
     Link_Stats stats_;
+    QByteArray receive_buffer_;
 };

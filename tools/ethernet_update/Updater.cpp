@@ -1,6 +1,7 @@
 #include "tools/ethernet_update/Updater.h"
 
 #include "common/Ip_Address.h"
+#include "tools/ethernet_update/Updater_Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,10 @@ Update_Exit Updater::Run(const QString& job_path, QString* error) {
     if (!job_.title.isEmpty())
         Log(job_.title);
     progress_.job_title = job_.title;
+    // Every file the job names is there before anything is sent.
+    for (const Job_List* l : {&job_.standard, &job_.esp32})
+        if (!Check_Files(*l, error))
+            return Exit_Job;
     link_ = std::make_unique<Udp_Link>(timing_);
     if (!link_->Open(error))
         return Exit_No_Answer;
@@ -50,7 +55,7 @@ Update_Exit Updater::Run(const QString& job_path, QString* error) {
     // Which hardware: ask the application, else the boot loader on either port.
     Log(QStringLiteral("Asking the converter at %1 which hardware it has")
             .arg(IP_Address_Text(job_.ip_address)));
-    progress_.phase = QStringLiteral("asking the converter");
+    progress_.phase = Updater_Line::Asking;
     Progress();
     Packet reply;
     bool answered = false;
@@ -92,8 +97,6 @@ Update_Exit Updater::Run(const QString& job_path, QString* error) {
         *error = QStringLiteral("the job has no operation for the %1 hardware").arg(hardware);
         return Exit_Job;
     }
-    if (!Check_Files(list, error))
-        return Exit_Job;
     QList<QByteArray> files;
     for (const Job_Operation& op : list.operations) {
         QFile f(QDir::fromNativeSeparators(op.file_name));
@@ -131,8 +134,8 @@ Update_Exit Updater::Run_Operation(int index, const Job_Operation& op, const QBy
     progress_.operation = index + 1;
     progress_.file = QDir::toNativeSeparators(op.file_name);
     progress_.done = 0;
-    progress_.total = size * (op.read_back ? 2 : 1);
-    auto phase = [this](const QString& p) {
+    progress_.total = size;
+    auto phase = [this](int p) {
         progress_.phase = p;
         Progress();
     };
@@ -144,18 +147,18 @@ Update_Exit Updater::Run_Operation(int index, const Job_Operation& op, const QBy
             .arg(Hex(op.start_address)));
 
     if (op.go_to_boot_before) {
-        phase(QStringLiteral("restarting into the boot loader"));
+        phase(Updater_Line::To_Boot);
         if (!Request(ip, job_.application_port, Cmd_Enter_Boot, {}, reply, error, &exit))
             return exit;
     }
     if (op.go_to_app_before) {
-        phase(QStringLiteral("starting the application"));
+        phase(Updater_Line::To_App);
         if (!Request(ip, op.port, Cmd_Start, {}, reply, error, &exit))
             return exit;
     }
 
     // A session on the boot port, else on the secondary one.
-    phase(QStringLiteral("opening the boot loader"));
+    phase(Updater_Line::Opening);
     Payload_Writer open;
     open.u8(op.protection_enabled ? 1 : 0).u32(list.address_protection).u8(quint8(job_.protections.size()));
     for (quint32 p : job_.protections)
@@ -173,7 +176,8 @@ Update_Exit Updater::Run_Operation(int index, const Job_Operation& op, const QBy
     r.u8();
     const quint8 hw = r.u8();
     const int chunk = std::min<int>(Max_Chunk, r.u16());
-    if (!r.ok || chunk <= 0) {
+    const int window = std::min<int>(timing_.window, r.u16());
+    if (!r.ok || chunk <= 0 || window <= 0) {
         *error = QStringLiteral("the converter's answer to the session request cannot be understood");
         return Exit_Refused;
     }
@@ -183,70 +187,26 @@ Update_Exit Updater::Run_Operation(int index, const Job_Operation& op, const QBy
     }
 
     if (op.erase_memory) {
-        phase(QStringLiteral("erasing"));
+        phase(Updater_Line::Erasing);
         if (!Request(ip, port, Cmd_Erase,
                      Payload_Writer().u8(op.memory_type).u32(op.start_address).u32(quint32(size)).bytes,
                      reply, error, &exit))
             return exit;
     }
 
-    phase(QStringLiteral("writing"));
-    for (qint64 at = 0; at < size; at += chunk) {
-        const QByteArray part = data.mid(at, chunk);
-        const quint32 address = op.start_address + quint32(at);
-        if (!Request(ip, port, Cmd_Write,
-                     Payload_Writer()
-                         .u8(op.memory_type)
-                         .u8(op.bank_type)
-                         .u32(address)
-                         .u16(quint16(part.size()))
-                         .raw(part)
-                         .bytes,
-                     reply, error, &exit)) {
-            *error = QStringLiteral("at %1: %2").arg(Hex(address), *error);
-            return exit;
-        }
-        progress_.done += part.size();
-        Progress();
-    }
-
+    phase(Updater_Line::Writing);
+    if (!Transfer(ip, port, op, data, chunk, window, false, error, &exit))
+        return exit;
     if (op.read_back) {
-        phase(QStringLiteral("reading back"));
-        for (qint64 at = 0; at < size; at += chunk) {
-            const int n = int(std::min<qint64>(chunk, size - at));
-            const quint32 address = op.start_address + quint32(at);
-            if (!Request(ip, port, Cmd_Read,
-                         Payload_Writer().u8(op.memory_type).u32(address).u16(quint16(n)).bytes, reply, error,
-                         &exit)) {
-                *error = QStringLiteral("at %1: %2").arg(Hex(address), *error);
-                return exit;
-            }
-            Payload_Reader rr(reply.payload);
-            rr.u8();
-            const quint32 got_address = rr.u32();
-            const quint16 got_length = rr.u16();
-            const QByteArray got = rr.raw(got_length);
-            if (!rr.at_end() || got_address != address || got_length != n) {
-                *error = QStringLiteral("at %1: the converter sent back another range than asked for")
-                             .arg(Hex(address));
-                return Exit_Refused;
-            }
-            for (int i = 0; i < n; ++i)
-                if (got[i] != data[at + i]) {
-                    *error = QStringLiteral("the read-back differs at %1: written 0x%2, read 0x%3")
-                                 .arg(Hex(address + quint32(i)))
-                                 .arg(quint8(data[at + i]), 2, 16, QLatin1Char('0'))
-                                 .arg(quint8(got[i]), 2, 16, QLatin1Char('0'));
-                    return Exit_Refused;
-                }
-            progress_.done += n;
-            Progress();
-        }
+        progress_.done = 0;
+        phase(Updater_Line::Reading_Back);
+        if (!Transfer(ip, port, op, data, chunk, window, true, error, &exit))
+            return exit;
         Log(QStringLiteral("Read back: every byte equals the file"));
     }
 
     if (op.write_css) {
-        phase(QStringLiteral("writing the check record"));
+        phase(Updater_Line::Check_Record);
         const QByteArray record =
             Payload_Writer().u32(op.start_address).u32(quint32(size)).u32(Crc32(data)).u8(op.bank_type).bytes;
         if (!Request(ip, port, Cmd_Control,
@@ -260,7 +220,7 @@ Update_Exit Updater::Run_Operation(int index, const Job_Operation& op, const QBy
             return exit;
     }
     if (op.write_internal_data) {
-        phase(QStringLiteral("writing internal data"));
+        phase(Updater_Line::Internal_Data);
         if (op.wid_data.size() > Max_Chunk) {
             *error = QStringLiteral("the internal data is longer than %1 bytes").arg(Max_Chunk);
             return Exit_Job;
@@ -276,11 +236,90 @@ Update_Exit Updater::Run_Operation(int index, const Job_Operation& op, const QBy
             return exit;
     }
     if (op.go_to_app_after) {
-        phase(QStringLiteral("starting the application"));
+        phase(Updater_Line::To_App);
         if (!Request(ip, port, Cmd_Start, {}, reply, error, &exit))
             return exit;
         Log(QStringLiteral("Application started"));
     }
-    phase(QStringLiteral("done"));
+    phase(Updater_Line::Done);
     return Exit_Ok;
+}
+
+bool Updater::Transfer(quint32 ip, quint16 port, const Job_Operation& op, const QByteArray& data, int chunk,
+                       int window, bool read, QString* error, Update_Exit* exit) {
+    const qint64 size = data.size();
+    QList<QByteArray> payloads;
+    payloads.reserve(int((size + chunk - 1) / chunk));
+    for (qint64 at = 0; at < size; at += chunk) {
+        const QByteArray part = data.mid(at, chunk);
+        const quint32 address = op.start_address + quint32(at);
+        Payload_Writer w;
+        if (read)
+            w.u8(op.memory_type).u32(address).u16(quint16(part.size()));
+        else
+            w.u8(op.memory_type).u8(op.bank_type).u32(address).u16(quint16(part.size())).raw(part);
+        payloads.append(w.bytes);
+    }
+    // The read-back goes on past a difference, so that the lowest differing address is named.
+    qint64 first_difference = -1;
+    QString why;
+    auto take = [&](int index, const Packet& reply) {
+        const qint64 at = qint64(index) * chunk;
+        const int n = int(std::min<qint64>(chunk, size - at));
+        const quint32 address = op.start_address + quint32(at);
+        Payload_Reader rr(reply.payload);
+        const quint8 status = rr.u8();
+        if (!rr.ok || status != St_Ok) {
+            why = QStringLiteral("at %1: the converter refused the %2 request: %3")
+                      .arg(Hex(address), QLatin1String(Command_Name(read ? Cmd_Read : Cmd_Write)),
+                           QLatin1String(Status_Text(rr.ok ? status : quint8(St_Bad_Request))));
+            *exit = Exit_Refused;
+            return false;
+        }
+        const quint32 got_address = rr.u32();
+        const quint16 got_length = rr.u16();
+        const QByteArray got = read ? rr.raw(got_length) : QByteArray();
+        if (!rr.at_end() || got_address != address || got_length != n) {
+            why = QStringLiteral(
+                      "at %1: the converter answered for another range (0x%2, %3 bytes) than asked for")
+                      .arg(Hex(address))
+                      .arg(got_address, 0, 16)
+                      .arg(got_length);
+            *exit = Exit_Refused;
+            return false;
+        }
+        if (read)
+            for (int i = 0; i < n; ++i)
+                if (got[i] != data[at + i]) {
+                    if (first_difference < 0 || at + i < first_difference) {
+                        first_difference = at + i;
+                        why = QStringLiteral("the read-back differs at %1: written 0x%2, read 0x%3")
+                                  .arg(Hex(address + quint32(i)))
+                                  .arg(quint8(data[at + i]), 2, 16, QLatin1Char('0'))
+                                  .arg(quint8(got[i]), 2, 16, QLatin1Char('0'));
+                    }
+                    break;
+                }
+        progress_.done += n;
+        Progress();
+        return true;
+    };
+    int failed = -1;
+    if (!link_->Exchange_Run(ip, port, read ? Cmd_Read : Cmd_Write, payloads, window, take, &why, &failed)) {
+        if (*exit == Exit_Ok)
+            *exit = Exit_No_Answer;
+        *error = *exit == Exit_No_Answer
+                     ? QStringLiteral("at %1: %2")
+                           .arg(Hex(op.start_address + quint32(failed) * quint32(chunk)), why)
+                     : why;
+        return false;
+    }
+    if (first_difference >= 0) {
+        outcome.kind = Outcome_Kind::Read_Back;
+        outcome.address = op.start_address + quint32(first_difference);
+        *error = why;
+        *exit = Exit_Refused;
+        return false;
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 
 #include "tools/ethernet_update/Udp_Link.h"
 #include "update/Job_Reader.h"
+#include "update/Run_Outcome.h"
 
 #include <QString>
 
@@ -21,9 +22,9 @@ struct Update_Progress {
     int operation = 0; // 1-based; 0 before the first
     int operations = 0;
     QString file;
-    QString phase;
-    qint64 done = 0; // bytes of this operation
-    qint64 total = 0;
+    int phase = 0;    // text line of what runs now
+    qint64 done = 0;  // bytes of the file handled in this phase (written, or read back)
+    qint64 total = 0; // the file's size
 };
 
 class Updater {
@@ -37,6 +38,8 @@ public:
 
     // Runs the job in `job_path`; the result and, on failure, `error` say how it went.
     Update_Exit Run(const QString& job_path, QString* error);
+    // How it ended, for the log's last line (the time is the caller's).
+    UBoot::Update_Outcome outcome;
 
 private:
     Update_Exit Run_Operation(int index, const UBoot::Job_Operation& op, const QByteArray& data,
@@ -47,6 +50,8 @@ private:
         if (on_log)
             on_log(s);
     }
+    bool Transfer(quint32 ip, quint16 port, const UBoot::Job_Operation& op, const QByteArray& data, int chunk,
+                  int window, bool read, QString* error, Update_Exit* exit);
     void Progress() {
         if (on_progress)
             on_progress(progress_);

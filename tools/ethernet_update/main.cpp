@@ -4,11 +4,15 @@
 #include "tools/ethernet_update/Updater.h"
 #include "update/Job_File.h"
 
+#include "app/Settings.h"
 #include "common/Comon_State.h"
+#include "texts/Text_Table.h"
+#include "tools/ethernet_update/Updater_Texts.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -16,11 +20,16 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
-constexpr const char* Usage = "usage: Ethernet_Update [--job FILE] [--batch] [--timeout-ms N] [--attempts N]"
-                              " [--screenshot FILE]\n";
+constexpr const char* Usage =
+    "usage: Ethernet_Update [--job FILE] [--batch] [--timeout-ms N] [--attempts N] [--screenshot FILE]\n"
+    "Runs the update job (Ethernet_Update.xml beside the program, or FILE) against the converter it\n"
+    "names and writes Ethernet_Update.log beside the job. --batch shows no window. Exit status: 0 done,\n"
+    "1 the job or a file is not usable, 2 wrong command line, 3 the converter does not answer,\n"
+    "4 the converter refused a request or the read-back differed.\n";
 constexpr int Success_Close_Ms = 1500;
 
 // The short log beside the job; each line is on disk as soon as it is written.
@@ -56,11 +65,18 @@ private:
 int main(int argc, char** argv) {
     // The command line is looked at before any window exists.
     bool batch = false;
-    for (int i = 1; i < argc; ++i)
-        batch = batch || QByteArray(argv[i]) == "--batch";
-    if (batch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--help" || a == "-h") {
+            std::fputs(Usage, stdout);
+            return Exit_Ok;
+        }
+        batch = batch || a == "--batch";
+    }
+    // Without a window no display is needed, and the start is quicker.
+    std::unique_ptr<QCoreApplication> app_holder(batch ? new QCoreApplication(argc, argv)
+                                                       : new QApplication(argc, argv));
+    QCoreApplication& app = *app_holder;
     const QStringList args = app.arguments().mid(1);
     QString job_path =
         QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(UBoot::Job_File_Name);
@@ -92,13 +108,20 @@ int main(int argc, char** argv) {
         }
     }
 
-    Log_File log(QFileInfo(job_path).absolutePath() + QStringLiteral("/Ethernet_Update.log"), batch);
+    // The texts in the language chosen in the configurator beside this program.
+    UComon::Program_Dir = QCoreApplication::applicationDirPath();
+    UComon::Language_Dir = UComon::Join_Path(UComon::Program_Dir, QStringLiteral("LANGUAGE"));
+    UComon::Read_Settings();
+    UComon::Load_Language();
+
+    Log_File log(QFileInfo(job_path).absolutePath() + QLatin1Char('/') + QLatin1String(UBoot::Log_File_Name),
+                 batch);
     Updater updater(timing);
     updater.on_log = [&log](const QString& s) { log.Line(s); };
 
     Progress_Window* window = nullptr;
     if (!batch) {
-        window = new Progress_Window(QStringLiteral("Ethernet Update"));
+        window = new Progress_Window(UComon::T(Updater_Line::Title));
         window->show();
         updater.on_progress = [window, &updater, last = Update_Progress()](const Update_Progress& p) mutable {
             // Only what a person can see: a new phase or operation, or a further percent.
@@ -112,7 +135,9 @@ int main(int argc, char** argv) {
             const QString hw = updater.hardware;
             QMetaObject::invokeMethod(window, [window, p, hw] {
                 if (!hw.isEmpty())
-                    window->Show_Converter(QStringLiteral("Converter with the %1 hardware").arg(hw));
+                    window->Show_Converter(UComon::T(hw == QLatin1String("ESP32")
+                                                         ? Updater_Line::ESP32_Hardware
+                                                         : Updater_Line::Standard_Hardware));
                 window->Show_Progress(p);
             });
         };
@@ -120,13 +145,24 @@ int main(int argc, char** argv) {
 
     Update_Exit result = Exit_Ok;
     QString error;
+    QElapsedTimer took;
+    took.start();
     QThread* worker = QThread::create([&] { result = updater.Run(job_path, &error); });
     QObject::connect(worker, &QThread::finished, &app, [&] {
-        const QString text = result == Exit_Ok
-                                 ? QStringLiteral("Update completed: every operation succeeded.")
-                                 : QStringLiteral("Update failed: ") + error;
-        log.Line(text);
+        log.Line(result == Exit_Ok ? QStringLiteral("Update completed: every operation succeeded.")
+                                   : QStringLiteral("Update failed: ") + error);
+        UBoot::Update_Outcome outcome = updater.outcome;
+        if (outcome.kind != UBoot::Outcome_Kind::Read_Back)
+            outcome.kind = result == Exit_Ok          ? UBoot::Outcome_Kind::Done
+                           : result == Exit_Job       ? UBoot::Outcome_Kind::Job
+                           : result == Exit_No_Answer ? UBoot::Outcome_Kind::Silent
+                                                      : UBoot::Outcome_Kind::Refused;
+        outcome.seconds = double(took.elapsed()) / 1000.0;
+        log.Line(UBoot::Outcome_Line(outcome));
+        const QString text = result == Exit_Ok ? UComon::T(Updater_Line::Completed)
+                                               : UComon::T(Updater_Line::Failed) + QLatin1Char(' ') + error;
         if (batch) {
+            std::fputs(qPrintable(text + QLatin1Char('\n')), stdout); // in the chosen language
             if (result != Exit_Ok)
                 std::fprintf(stderr, "Ethernet_Update: %s\n", qPrintable(error));
             app.quit();
@@ -145,7 +181,7 @@ int main(int argc, char** argv) {
             QTimer::singleShot(close_ms, window, &QWidget::close);
     });
     if (window)
-        QObject::connect(window, &QObject::destroyed, &app, &QApplication::quit);
+        QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
     if (window)
         window->setAttribute(Qt::WA_DeleteOnClose);
     worker->start();

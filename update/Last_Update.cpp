@@ -1,0 +1,84 @@
+#include "update/Last_Update.h"
+
+#include "common/Comon_State.h"
+#include "common/Xml_File.h"
+#include "image/Build_Image.h"
+#include "update/Boot_Protocol.h"
+
+#include <QFile>
+
+namespace UBoot {
+
+namespace {
+
+constexpr const char* Bank_Names[3] = {"bank.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"};
+constexpr const char* Crc_Elements[3] = {"Bank_CRC", "Bank_ESP32_1_CRC", "Bank_ESP32_2_CRC"};
+
+} // namespace
+
+QString Last_Update_Path(const QString& project_dir) {
+    return project_dir + QStringLiteral("/bin/") + QLatin1String(Last_Update_File_Name);
+}
+
+bool Record_Last_Update(const QString& project_dir, const QString& address, const QDateTime& time,
+                        QString* reason, bool failed) {
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QStringLiteral("Last_Update"));
+    doc.appendChild(root);
+    for (int i = 0; i < 3; ++i) {
+        QFile f(project_dir + QStringLiteral("/bin/") + QLatin1String(Bank_Names[i]));
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (reason)
+                *reason = f.fileName() + QStringLiteral(": ") + f.errorString();
+            return false;
+        }
+        UComon::Add_Text_Child(doc, root, QLatin1String(Crc_Elements[i]),
+                               QStringLiteral("%1").arg(Crc32(f.readAll()), 8, 16, QLatin1Char('0')));
+    }
+    UComon::Add_Text_Child(doc, root, QStringLiteral("Address"), address);
+    UComon::Add_Text_Child(doc, root, QStringLiteral("Time"), time.toString(Qt::ISODate));
+    UComon::Add_Text_Child(doc, root, QStringLiteral("Failed"),
+                           failed ? QStringLiteral("1") : QStringLiteral("0"));
+    return UComon::Save_Xml_File(Last_Update_Path(project_dir), doc, reason);
+}
+
+bool Read_Last_Update(const QString& project_dir, Last_Update& record) {
+    QDomDocument doc;
+    if (UComon::Load_Xml_File(Last_Update_Path(project_dir), doc) != UComon::Xml_Load_Result::Ok)
+        return false;
+    const QDomElement root = UComon::Root_Element(doc);
+    QString text;
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        if (!UComon::Child_Text(root, QLatin1String(Crc_Elements[i]), text))
+            return false;
+        record.bank_crc[size_t(i)] = text.toUInt(&ok, 16);
+        if (!ok)
+            return false;
+    }
+    if (!UComon::Child_Text(root, QStringLiteral("Address"), record.address) ||
+        !UComon::Child_Text(root, QStringLiteral("Time"), text))
+        return false;
+    record.time = QDateTime::fromString(text, Qt::ISODate);
+    record.failed = UComon::Child_Text(root, QStringLiteral("Failed"), text) && text == QLatin1String("1");
+    return record.time.isValid();
+}
+
+Pending_State Check_Pending(const QString& project_dir, Last_Update* record) {
+    Last_Update r;
+    if (!Read_Last_Update(project_dir, r))
+        return Pending_State::Never_Sent;
+    if (record)
+        *record = r;
+    if (r.failed)
+        return Pending_State::Failed;
+    USaveBincc::Config_Image image;
+    USaveBincc::Bank_Buffers now;
+    if (!USaveBincc::Build_Image_From(USaveBincc::Project_Files::In(project_dir), image, now))
+        return Pending_State::Unknown;
+    const bool same = Crc32(now.bank) == r.bank_crc[0] && Crc32(now.esp32_1) == r.bank_crc[1] &&
+                      Crc32(now.esp32_2) == r.bank_crc[2];
+    return same ? Pending_State::Current : Pending_State::Changed;
+}
+
+} // namespace UBoot
