@@ -62,12 +62,11 @@ int Show_Modal(QDialog* dialog) {
     return dialog->exec();
 }
 
-void Open_Url(const QUrl& url) {
-    if (g_url_handler) {
-        g_url_handler(url);
-        return;
-    }
-    QDesktopServices::openUrl(url);
+bool Open_Url(const QUrl& url) {
+    const bool opened = g_url_handler ? g_url_handler(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        Show_Message_Text(Msg_Kind::Error, T(51) + QLatin1Char('\n') + url.toString(), 51);
+    return opened;
 }
 
 } // namespace UComon
