@@ -34,7 +34,8 @@ inline bool Confirm_Message(int line) { return Show_Message(Msg_Kind::Confirmati
 int Show_Modal(QDialog* dialog);
 
 // Opens a web address in the user's browser; when no browser can be started, says
-// so (line 51 and the address) and returns false.
+// so (line 51 and the address). False when that is known at once; on Linux, where
+// xdg-open finds the browser, a failure it reports later is said when it comes.
 bool Open_Url(const QUrl& url);
 
 // Seams for tests. A message handler returns the answer to a question (true = Yes);

@@ -6,6 +6,7 @@
 #include "common/Comon_State.h"
 #include "common/UStyle.h"
 #include "options/USoftOptions.h"
+#include "options/Version_Check.h"
 #include "test_support/Http_Stub.h"
 #include "test_support/Recorder.h"
 #include "test_support/Temp_Program.h"
@@ -292,6 +293,44 @@ TEST(Shell_MainWindow, LinksOpenTheMakersPages) {
     EXPECT_EQ(r.messages[0].kind, Msg_Kind::Error);
     EXPECT_TRUE(r.messages[0].text.contains("http://www.dravian.example/HOME/default.asp?frompg=CF51730"));
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// The browser is found by xdg-open; what it reports reaches the technician.
+TEST(Shell_MainWindow, ALinkThatNoBrowserTakesSaysSo) {
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char* script; // none: no xdg-open at all
+        bool said;
+    } cases[] = {
+        {"#!/bin/sh\necho \"$1\" > \"${0%/*}/opened\"\n", false},
+        {"#!/bin/sh\nexit 3\n", true}, // xdg-open: no method available
+        {nullptr, true},
+    };
+    for (const Case& c : cases) {
+        Program p;
+        Recorder r;
+        p.start();
+        Set_Url_Handler({}); // the real way out
+        if (c.script) {
+            p.write("bin/xdg-open", c.script);
+            QFile::setPermissions(p.path("bin/xdg-open"), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", p.path("bin").toUtf8());
+        p.main()->L_VarnelClick();
+        qputenv("PATH", path);
+        if (c.said) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !r.messages.isEmpty(); }, 10000)) << c.script;
+            ASSERT_EQ(r.lines(), QList<int>{51});
+            EXPECT_TRUE(r.messages[0].text.contains(Home_Page_Url().toString()));
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(p.path("bin/opened")); }, 10000));
+            QTest::qWait(100);
+            EXPECT_EQ(p.read("bin/opened"), Home_Page_Url().toString().toUtf8() + "\n");
+            EXPECT_TRUE(r.messages.isEmpty());
+        }
+    }
+}
+#endif
 
 TEST(Shell_MainWindow, NewVersionLinkNeverCoversAButtonInAnyShippedLanguage) {
     const QDir shipped(DRAVIAN_LANGUAGE_DIR);
