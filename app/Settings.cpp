@@ -67,7 +67,8 @@ void Read_Settings() {
     Enable_Update = Flag(internet, "enable_update");
     Enable_Jump_Field_Tables = Flag(internet, "enable_jump_field_tables");
     Double_Click_Auto_Size = Flag(internet, "Double_Click_Auto_Size");
-    Child_Text(internet, QStringLiteral("update_host"), Update_Host);
+    if (Child_Text(internet, QStringLiteral("update_host"), Update_Host))
+        Update_Host = Update_Host.trimmed(); // a hand-edited file may indent it
     const QDomElement window = root.firstChildElement(QStringLiteral("lastwindow"));
     QString left, top;
     Main_Window_Pos_Known = Child_Text(window, QStringLiteral("left"), left) &&

@@ -7,8 +7,8 @@
 # again replaces the programs and leaves PROJECTS/, MASTER/, Dravian.xml and edited
 # language files alone.
 set -euo pipefail
+dest="$(realpath -m "${1:-${DRAVIAN_HOME:-$HOME/Dravian}}")"
 cd "$(dirname "$0")/.."
-dest="${1:-${DRAVIAN_HOME:-$HOME/Dravian}}"
 bash scripts/setup.sh
 cmake --preset default
 cmake --build --preset default --target Dravian dravian-cli Ethernet_Update converter-sim language_files
@@ -20,9 +20,7 @@ fresh=no
 if [ ! -e "$dest/Dravian.xml" ] && { [ ! -d "$dest/PROJECTS" ] || [ -z "$(ls -A "$dest/PROJECTS")" ]; }; then
   fresh=yes
 fi
-mkdir -p "$dest"
-dest="$(cd "$dest" && pwd -P)"
-build="$(cd build && pwd -P)"
+build="$(realpath -m build)"
 case "$dest/" in
 "$build"/*)
   echo "run.sh: the program folder $dest lies inside $build, which a clean rebuild deletes;" >&2
@@ -30,6 +28,7 @@ case "$dest/" in
   exit 2
   ;;
 esac
+mkdir -p "$dest"
 if [ "$fresh" = yes ] && [ -d "$old/PROJECTS" ] && [ -n "$(ls -A "$old/PROJECTS")" ]; then
   mkdir -p "$dest/PROJECTS"
   cp -a "$old/PROJECTS/." "$dest/PROJECTS/"

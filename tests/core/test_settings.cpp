@@ -118,6 +118,11 @@ TEST(Shell_Settings, WriteThenReadGivesBackTheValues) {
         {QString::fromUtf8("Büro <1> & \"2\""), "192.168.10.20", "Français", true, false, true, false},
         "round trip");
     EXPECT_EQ(Update_Host, "updates.dravian.com:8080");
+    p.write("Dravian.xml",
+            "<Conf_Settings><lastinternet><update_host>\n  updates.dravian.com\n</update_host>"
+            "</lastinternet><lastwindow><left>-12</left><top>340</top></lastwindow></Conf_Settings>");
+    Read_Settings();
+    EXPECT_EQ(Update_Host, "updates.dravian.com");
     EXPECT_TRUE(Main_Window_Pos_Known);
     EXPECT_EQ(Main_Window_Left, -12);
     EXPECT_EQ(Main_Window_Top, 340);
