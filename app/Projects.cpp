@@ -10,39 +10,86 @@ namespace UComon {
 
 namespace {
 
-QChar Ascii_Upper(QChar c) {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 32) : c;
+// Two names that the technician's Windows machine would take for one folder:
+// letters compared without case (every letter, not only A to Z), and the same text
+// whether its accents were typed as one character or as two.
+bool Same_Folder_Name(const QString& a, const QString& b) {
+    return a.normalized(QString::NormalizationForm_C)
+               .compare(b.normalized(QString::NormalizationForm_C), Qt::CaseInsensitive) == 0;
 }
 
-bool Same_Ignoring_Ascii_Case(const QString& a, const QString& b) {
-    if (a.size() != b.size())
+bool Has_Surrounding_Blanks(const QString& name) { return name.front().isSpace() || name.back().isSpace(); }
+
+// Characters that Windows refuses in a folder name: < > : " / \ | ? * and the
+// control characters.
+bool Has_Windows_Reserved_Character(const QString& name) {
+    static const QString reserved = QStringLiteral("<>:\"/\\|?*");
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || reserved.contains(c))
+            return true;
+    return false;
+}
+
+// Device names that Windows reserves in every folder, also with an extension
+// ("CON.txt"): CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-9 and LPT0-9, the last two
+// also with the superscript digits 1 to 3.
+bool Is_Windows_Device_Name(const QString& name) {
+    QString base = name.left(name.indexOf(QLatin1Char('.'))).toUpper();
+    while (base.endsWith(QLatin1Char(' ')))
+        base.chop(1);
+    static const QStringList devices = {QStringLiteral("CON"),    QStringLiteral("PRN"),
+                                        QStringLiteral("AUX"),    QStringLiteral("NUL"),
+                                        QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    if (devices.contains(base))
+        return true;
+    if (base.size() != 4 || !(base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))))
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (Ascii_Upper(a.at(i)) != Ascii_Upper(b.at(i)))
-            return false;
-    return true;
-}
-
-bool Is_Single_Folder_Name(const QString& name) {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QChar(0));
+    const QChar n = base.at(3);
+    return (n >= QLatin1Char('0') && n <= QLatin1Char('9')) || n == QChar(0x00B9) || n == QChar(0x00B2) ||
+           n == QChar(0x00B3);
 }
 
 } // namespace
 
-int Create_Project(const QString& name) {
+bool Is_Single_Folder_Name(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QChar(0));
+}
+
+int Check_Project_Name(const QString& name) {
     if (name.isEmpty())
         return 107;
+    // Blanks around a name cannot be seen in the Open list, and a name of blanks only
+    // would not come back from the settings file.
+    if (Has_Surrounding_Blanks(name))
+        return 105;
     if (!Is_Single_Folder_Name(name))
         return 105;
-    const QString dir = Join_Path(Projects_Dir, name);
-    if (QFileInfo::exists(dir))
-        return 106;
+    // A folder whose name begins with a dot is hidden on Linux and never listed.
+    if (name.startsWith(QLatin1Char('.')))
+        return 105;
+    // A project folder can always be copied to a Windows machine.
+    if (Has_Windows_Reserved_Character(name))
+        return 105;
+    if (name.endsWith(QLatin1Char('.')))
+        return 105;
+    if (Is_Windows_Device_Name(name))
+        return 105;
     // Folder names do not distinguish case, on every platform.
+    if (QFileInfo::exists(Join_Path(Projects_Dir, name)))
+        return 106;
     const QStringList all =
         QDir(Projects_Dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    if (Search_Open_Conf(all, name) >= 0)
-        return 106;
+    for (const QString& existing : all)
+        if (Same_Folder_Name(existing, name))
+            return 106;
+    return 0;
+}
+
+int Create_Project(const QString& name) {
+    if (const int refusal = Check_Project_Name(name))
+        return refusal;
+    const QString dir = Join_Path(Projects_Dir, name);
     if (!QDir(Projects_Dir).mkdir(name))
         return 105;
     QDir().mkpath(Join_Path(dir, QStringLiteral("bin"))); // a missing bin is made by the build
@@ -62,8 +109,13 @@ QStringList Load_Existing_Configuration() {
 }
 
 int Search_Open_Conf(const QStringList& list, const QString& name) {
+    // The folder of exactly that name first: where two folders differ only in case,
+    // the other one is a different project.
+    const int exact = int(list.indexOf(name));
+    if (exact >= 0)
+        return exact;
     for (int i = 0; i < list.size(); ++i)
-        if (Same_Ignoring_Ascii_Case(list.at(i), name))
+        if (Same_Folder_Name(list.at(i), name))
             return i;
     return -1;
 }

@@ -6,17 +6,27 @@
 
 namespace UComon {
 
+// Whether `name` names one folder inside PROJECTS (not "." or "..", no separator).
+bool Is_Single_Folder_Name(const QString& name);
+
+// Whether `name` may become a new project. Returns 0, else the text-table line of
+// the refusal: 107 empty name; 105 a name that would not come back unchanged, that
+// the Open list would not show or that Windows cannot hold (blanks around it, a
+// separator, a first dot, a character among < > : " / \ | ? * or a control
+// character, a final dot, a device name such as CON, NUL or COM1); 106 a folder of
+// that name exists, letter case not distinguished.
+int Check_Project_Name(const QString& name);
+
 // Creates the project `name` exactly as typed and makes it active. Returns 0 on
-// success, else the text-table line of the refusal: 107 empty name, 106 a folder of
-// that name exists (letter case not distinguished), 105 the name is not a single
-// folder name or the folder cannot be created.
+// success, else the refusal of Check_Project_Name, or 105 when the folder cannot be
+// created.
 int Create_Project(const QString& name);
 
-// Names of the folders under PROJECTS, hidden ones left out, in file-system order.
+// Names of the folders under PROJECTS, hidden ones left out, alphabetically.
 QStringList Load_Existing_Configuration();
 
-// Position of the first entry of `list` equal to `name` when letters A to Z are
-// compared without case, or -1.
+// Position of the entry of `list` named exactly `name`, else of the first entry
+// equal to it when letter case is not distinguished, or -1.
 int Search_Open_Conf(const QStringList& list, const QString& name);
 
 // Makes `name` the active project (empty: no project) and recomputes the file set.

@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "app/Projects.h"
 #include "common/Comon_State.h"
 #include "common/Xml_File.h"
 
@@ -30,6 +31,9 @@ void Set_Setting_Defaults() {
     Device_IP = QString::fromLatin1(Default_Device_IP);
     Current_Language = QStringLiteral("English");
     Enable_Internet = Enable_Update = Enable_Jump_Field_Tables = Double_Click_Auto_Size = false;
+    Update_Host = QString::fromLatin1(Maker_Web_Host);
+    Main_Window_Pos_Known = false;
+    Main_Window_Left = Main_Window_Top = 0;
 }
 
 // Text of root/group/leaf, or `fallback` when any of them is missing.
@@ -63,6 +67,13 @@ void Read_Settings() {
     Enable_Update = Flag(internet, "enable_update");
     Enable_Jump_Field_Tables = Flag(internet, "enable_jump_field_tables");
     Double_Click_Auto_Size = Flag(internet, "Double_Click_Auto_Size");
+    if (Child_Text(internet, QStringLiteral("update_host"), Update_Host))
+        Update_Host = Update_Host.trimmed(); // a hand-edited file may indent it
+    const QDomElement window = root.firstChildElement(QStringLiteral("lastwindow"));
+    QString left, top;
+    Main_Window_Pos_Known = Child_Text(window, QStringLiteral("left"), left) &&
+                            Child_Text(window, QStringLiteral("top"), top) &&
+                            Try_Str_To_Int(left, Main_Window_Left) && Try_Str_To_Int(top, Main_Window_Top);
 }
 
 bool Write_Settings(QString* reason) {
@@ -86,6 +97,12 @@ bool Write_Settings(QString* reason) {
     Add_Text_Child(doc, internet, QStringLiteral("enable_update"), flag(Enable_Update));
     Add_Text_Child(doc, internet, QStringLiteral("enable_jump_field_tables"), flag(Enable_Jump_Field_Tables));
     Add_Text_Child(doc, internet, QStringLiteral("Double_Click_Auto_Size"), flag(Double_Click_Auto_Size));
+    Add_Text_Child(doc, internet, QStringLiteral("update_host"), Update_Host);
+    if (Main_Window_Pos_Known) {
+        QDomElement window = group("lastwindow");
+        Add_Text_Child(doc, window, QStringLiteral("left"), QString::number(Main_Window_Left));
+        Add_Text_Child(doc, window, QStringLiteral("top"), QString::number(Main_Window_Top));
+    }
     return Save_Xml_File(Settings_File_Path(), doc, reason);
 }
 
@@ -104,7 +121,8 @@ void Set_Files() {
 }
 
 void Restore_Project() {
-    if (!Project_Name.isEmpty() && QFileInfo(Join_Path(Projects_Dir, Project_Name)).isDir()) {
+    // Only a folder inside PROJECTS can be the active project, never ".." or a path.
+    if (Is_Single_Folder_Name(Project_Name) && QFileInfo(Join_Path(Projects_Dir, Project_Name)).isDir()) {
         Project_Dir = Join_Path(Projects_Dir, Project_Name);
     } else {
         Project_Name.clear();

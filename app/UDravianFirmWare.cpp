@@ -23,7 +23,9 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QUrl>
 
 using namespace UComon;
@@ -71,6 +73,7 @@ void TFDravianFirmWare::FormCreate(const QString& program_dir) {
     Row_Clipboard_Checks.clear();
     Other_Model_List_1.clear();
     Other_Model_List_2.clear();
+    Place_Window();
     Set_Main_Window(this);
 }
 
@@ -99,6 +102,7 @@ void TFDravianFirmWare::Apply_Layout() {
     LL_Update->setObjectName(QStringLiteral("LL_Update"));
     LL_Update->move(208, 19);
     LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setWordWrap(true);
     LL_Update->setOpenExternalLinks(false);
     connect(LL_Update, &QLabel::linkActivated, this, &TFDravianFirmWare::LL_UpdateLinkClick);
     LL_Update->hide();
@@ -161,6 +165,8 @@ void TFDravianFirmWare::Apply_Layout() {
     Timer_Update = new QTimer(this);
     Timer_Update->setInterval(First_Check_Interval_Ms);
     connect(Timer_Update, &QTimer::timeout, this, &TFDravianFirmWare::Timer_UpdateTimer);
+    Version_Job = new Version_Check_Job(this);
+    connect(Version_Job, &Version_Check_Job::Finished, this, &TFDravianFirmWare::Version_Checked);
 
     setFixedSize(694, Btn_CreateBin->y() + 152);
 }
@@ -238,6 +244,37 @@ void TFDravianFirmWare::Set_Lang() {
     Btn_DALI_Access->setToolTip(T(25));
     Btn_CreateBin->setToolTip(T(26));
     Show_Configuration_Labels();
+    if (Version_Job->Running())
+        Show_Update_Link(Link_State::Checking);
+    else if (!LL_Update->isHidden())
+        Show_Update_Link(Link_State::Newer);
+}
+
+void TFDravianFirmWare::Show_Update_Link(Link_State state) {
+    if (state == Link_State::Hidden) {
+        LL_Update->hide();
+        return;
+    }
+    if (state == Link_State::Newer)
+        LL_Update->setText(
+            QStringLiteral("<a href=\"%1\">%2</a>")
+                .arg(Download_Page_Url(Update_Host).toString().toHtmlEscaped(), T(19).toHtmlEscaped()));
+    else
+        LL_Update->setText(T(50).toHtmlEscaped());
+    // The text takes the room between the title and the header buttons, on more
+    // lines or in a smaller type when it is long, and never covers a button.
+    const QRect room(208, 4, Btn_Info->x() - 8 - 208, L_SW_Desc->y() - 2 - 4);
+    QFont f = font();
+    LL_Update->setFont(f);
+    while (LL_Update->heightForWidth(room.width()) > room.height() && f.pointSizeF() > 5.5) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        LL_Update->setFont(f);
+    }
+    const int h = qMin(room.height(), LL_Update->heightForWidth(room.width()));
+    const int one_line_centre = 19 + QFontMetrics(font()).height() / 2;
+    const int top = qBound(room.top(), one_line_centre - h / 2, room.bottom() + 1 - h);
+    LL_Update->setGeometry(room.left(), top, room.width(), h);
+    LL_Update->show();
 }
 
 void TFDravianFirmWare::Change_Language() {
@@ -261,10 +298,34 @@ bool TFDravianFirmWare::Save_Setting() {
     return false;
 }
 
+void TFDravianFirmWare::Place_Window() {
+    // Where it was left, as long as its title bar is still on a screen; else centred.
+    if (Main_Window_Pos_Known) {
+        const QRect title_bar(Main_Window_Left, Main_Window_Top, width(), 24);
+        for (const QScreen* s : QGuiApplication::screens()) {
+            const QRect seen = s->availableGeometry().intersected(title_bar);
+            if (seen.width() >= 100 && seen.height() >= 10) {
+                move(Main_Window_Left, Main_Window_Top);
+                return;
+            }
+        }
+    }
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect a = s->availableGeometry();
+        move(a.x() + (a.width() - width()) / 2, a.y() + (a.height() - height()) / 2);
+    }
+}
+
 void TFDravianFirmWare::closeEvent(QCloseEvent* e) {
-    // FormClose: the settings are written however the window is closed, once.
+    // FormClose: the settings are written however the window is closed, once; a
+    // version question still on its way is given up.
+    Version_Job->Abandon();
+    Timer_Update->stop();
     if (!saved_on_close_) {
         saved_on_close_ = true;
+        Main_Window_Left = x();
+        Main_Window_Top = y();
+        Main_Window_Pos_Known = true;
         Save_Setting();
     }
     e->accept();
@@ -352,15 +413,18 @@ void TFDravianFirmWare::L_VarnelClick() { Open_Url(Home_Page_Url()); }
 void TFDravianFirmWare::LL_UpdateLinkClick(const QString& link) { Open_Url(QUrl(link)); }
 
 void TFDravianFirmWare::Timer_UpdateTimer() {
+    // The question runs while the window keeps working; the timer waits for its end.
     Timer_Update->stop();
-    if (Check_Version()) {
-        LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                               .arg(Download_Page_Url().toString().toHtmlEscaped(), T(19).toHtmlEscaped()));
-        LL_Update->adjustSize();
-        LL_Update->show();
-    } else {
-        LL_Update->hide();
-    }
+    if (!Version_Job->Start(Update_Host))
+        return;
+    // With no update server set, nothing is asked and nothing is shown.
+    if (!Is_Placeholder_Host(Update_Host) && Is_Valid_Host(Update_Host))
+        Show_Update_Link(Link_State::Checking);
+}
+
+void TFDravianFirmWare::Version_Checked(Version_Result result) {
+    // The automatic question shows only a newer version; a failure stays silent.
+    Show_Update_Link(result == Version_Result::Newer ? Link_State::Newer : Link_State::Hidden);
     Timer_Update->setInterval(Later_Check_Interval_Ms);
-    Timer_Update->start();
+    Arm_Update_Timer();
 }

@@ -1,6 +1,8 @@
 // The main window: the four steps of a configuration job.
 #pragma once
 
+#include "options/Version_Check.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -26,6 +28,8 @@ public:
     void L_VarnelClick();
     void LL_UpdateLinkClick(const QString& link);
     void Timer_UpdateTimer();
+    // The end of the question that Timer_UpdateTimer started.
+    void Version_Checked(UComon::Version_Result result);
     // Turns the version timer on exactly when both internet flags allow it.
     void Arm_Update_Timer();
 
@@ -54,6 +58,7 @@ public:
     QLabel* L_Last_Update;
     void Show_Last_Update();
     QTimer* Timer_Update;
+    UComon::Version_Check_Job* Version_Job;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -63,5 +68,9 @@ private:
     void FormCreate(const QString& program_dir);
     void Apply_Layout();
     void Show_Configuration_Labels();
+    // Centred on the screen the first time, afterwards where it was left.
+    void Place_Window();
+    enum class Link_State { Hidden, Checking, Newer };
+    void Show_Update_Link(Link_State state);
     bool saved_on_close_ = false;
 };

@@ -4,6 +4,7 @@
 #include "common/Comon_State.h"
 #include "common/UStyle.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 using namespace UComon;
@@ -22,6 +23,8 @@ TFOpenConf::TFOpenConf(QWidget* parent) : TDialog_Base(parent) {
         ListBox1Click();
         accept();
     });
+    // Enter in the list opens the selected entry, as OK does.
+    ListBox1->installEventFilter(this);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     setMinimumSize(300, 220);
     Set_Client_Size(377, 351, false);
@@ -64,6 +67,18 @@ void TFOpenConf::ListBox1Click() {
     const int row = ListBox1->currentRow();
     if (row >= 0 && row < ListBox1->count())
         Name_Conf = ListBox1->item(row)->text();
+}
+
+bool TFOpenConf::eventFilter(QObject* o, QEvent* e) {
+    if (o == ListBox1 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ListBox1Click();
+            accept();
+            return true;
+        }
+    }
+    return TDialog_Base::eventFilter(o, e);
 }
 
 void TFOpenConf::showEvent(QShowEvent* e) {

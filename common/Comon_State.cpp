@@ -30,6 +30,10 @@ bool Enable_Internet = false;
 bool Enable_Update = false;
 bool Enable_Jump_Field_Tables = false;
 bool Double_Click_Auto_Size = false;
+QString Update_Host = Maker_Web_Host;
+bool Main_Window_Pos_Known = false;
+int Main_Window_Left = 0;
+int Main_Window_Top = 0;
 
 QStringList Row_Clipboard;
 QList<bool> Row_Clipboard_Checks;
@@ -143,6 +147,9 @@ void Reset_State() {
     Read_Back = true;
     Current_Language = "English";
     Enable_Internet = Enable_Update = Enable_Jump_Field_Tables = Double_Click_Auto_Size = false;
+    Update_Host = Maker_Web_Host;
+    Main_Window_Pos_Known = false;
+    Main_Window_Left = Main_Window_Top = 0;
     Row_Clipboard.clear();
     Row_Clipboard_Checks.clear();
     Other_Model_List_1.clear();

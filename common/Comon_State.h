@@ -41,6 +41,16 @@ extern bool Enable_Update;
 extern bool Enable_Jump_Field_Tables;
 extern bool Double_Click_Auto_Size;
 
+// Host (optionally with ":port") that the new-version question goes to, from the
+// settings file; the placeholder Maker_Web_Host until a real one is set.
+extern QString Update_Host;
+
+// Where the main window was left (its frame's top-left corner), from the settings
+// file; unknown before the first close.
+extern bool Main_Window_Pos_Known;
+extern int Main_Window_Left;
+extern int Main_Window_Top;
+
 // Cell texts of the last copied table row, shared by every table.
 extern QStringList Row_Clipboard;
 // For a row copied from a table with check boxes: which cells were check boxes.

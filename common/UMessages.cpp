@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 
 namespace UComon {
 
@@ -86,12 +87,41 @@ int Show_Modal(QDialog* dialog) {
     return dialog->exec();
 }
 
-void Open_Url(const QUrl& url) {
-    if (g_url_handler) {
-        g_url_handler(url);
-        return;
-    }
-    QDesktopServices::openUrl(url);
+namespace {
+
+void Say_Link_Failed(const QUrl& url) {
+    Show_Message_Text(Msg_Kind::Error, T(51) + QLatin1Char('\n') + url.toString(), 51);
+}
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// xdg-open tells whether a browser took the address only by its exit code, so it is
+// watched: missing, or ending in failure (no browser found), the user is told.
+bool Open_In_Browser(const QUrl& url) {
+    auto* p = new QProcess;
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(p, &QProcess::finished, p, [p, url](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            Say_Link_Failed(url);
+        p->deleteLater();
+    });
+    p->start(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+    if (p->waitForStarted())
+        return true;
+    delete p;
+    return false;
+}
+#else
+bool Open_In_Browser(const QUrl& url) { return QDesktopServices::openUrl(url); }
+#endif
+
+} // namespace
+
+bool Open_Url(const QUrl& url) {
+    const bool opened = g_url_handler ? g_url_handler(url) : Open_In_Browser(url);
+    if (!opened)
+        Say_Link_Failed(url);
+    return opened;
 }
 
 } // namespace UComon

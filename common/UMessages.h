@@ -44,15 +44,17 @@ inline bool Confirm_Message(int line) { return Show_Message(Msg_Kind::Confirmati
 // Shows a dialog modally and returns its result (QDialog::Accepted / Rejected).
 int Show_Modal(QDialog* dialog);
 
-// Opens a web address in the user's browser.
-void Open_Url(const QUrl& url);
+// Opens a web address in the user's browser; when no browser can be started, says
+// so (line 51 and the address). False when that is known at once; on Linux, where
+// xdg-open finds the browser, a failure it reports later is said when it comes.
+bool Open_Url(const QUrl& url);
 
 // Seams for tests. A message handler returns the answer to a question (true = Yes);
 // a modal handler plays the user inside the dialog and returns its result; a url
-// handler receives the address instead of the browser.
+// handler receives the address instead of the browser and returns whether it opened.
 using Message_Handler = std::function<bool(const Shown_Message&)>;
 using Modal_Handler = std::function<int(QDialog*)>;
-using Url_Handler = std::function<void(const QUrl&)>;
+using Url_Handler = std::function<bool(const QUrl&)>;
 void Set_Message_Handler(Message_Handler h);
 void Set_Modal_Handler(Modal_Handler h);
 void Set_Url_Handler(Url_Handler h);

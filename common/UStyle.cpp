@@ -1,6 +1,7 @@
 #include "common/UStyle.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -23,6 +24,7 @@ void Apply_Window_Style(QWidget* w) {
 
 QLabel* Make_Label(QWidget* parent, bool bold) {
     auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, Grey);
     l->setPalette(p);
@@ -83,6 +85,17 @@ void TLbButton::paintEvent(QPaintEvent*) {
     p.setFont(f);
     opt.fontMetrics = QFontMetrics(f);
     p.drawControl(QStyle::CE_PushButtonLabel, opt);
+}
+
+void TLbButton::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!e->isAutoRepeat())
+            click();
+        e->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
 }
 
 } // namespace UComon

@@ -20,7 +20,8 @@ QLabel* Make_SW_Code_Label(QWidget* parent);
 // The bold grey description label below it.
 QLabel* Make_SW_Desc_Label(QWidget* parent);
 
-// A plain label in the common grey, bold when asked.
+// A plain label in the common grey, bold when asked. Its text is shown as plain
+// text: a name such as "<b>x</b>" appears as typed.
 QLabel* Make_Label(QWidget* parent, bool bold = false);
 
 // A flat button with an optional standard glyph.
@@ -33,6 +34,8 @@ public:
 protected:
     // A caption longer than the fixed button is drawn in a smaller font, never cut off.
     void paintEvent(QPaintEvent* e) override;
+    // Enter presses the focused button, as the space bar does.
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 } // namespace UComon

@@ -83,11 +83,16 @@ TFSoftOptions::TFSoftOptions(QWidget* parent) : TDialog_Base(parent) {
     Btn_Check_Update->move(40, 80);
     LL_Check_Update = new QLabel(TS_Con_Options);
     LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
-    LL_Check_Update->setGeometry(40, 120, page_w - 56, 36);
+    LL_Check_Update->setGeometry(40, 120, page_w - 56, 60);
+    LL_Check_Update->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LL_Check_Update->setTextFormat(Qt::RichText);
     LL_Check_Update->setWordWrap(true);
+    LL_Check_Update->hide();
     LL_Check_Update->setOpenExternalLinks(false);
     connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
     connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
+    Version_Job = new Version_Check_Job(this);
+    connect(Version_Job, &Version_Check_Job::Finished, this, &TFSoftOptions::Version_Checked);
 
     // Table behaviour page.
     CB_Soft_Set_Jump_Table = new QCheckBox(TS_Soft_Settings);
@@ -122,6 +127,8 @@ void TFSoftOptions::Set_Lang() {
     Btn_Cancel->setText(T(313));
     CB_Soft_Set_Jump_Table->setText(T(320));
     CB_DoubleClick_Auto_Size->setText(T(321));
+    if (!LL_Check_Update->isHidden())
+        Show_Check_Result();
     // While the window is open (a language chosen here), its page keeps its place.
     if (isVisible())
         Update_Lang_Page(Show_Page);
@@ -134,7 +141,14 @@ void TFSoftOptions::showEvent(QShowEvent* e) {
     FormShow();
 }
 
+void TFSoftOptions::done(int r) {
+    // A question still on its way is given up with the window.
+    Version_Job->Abandon();
+    TDialog_Base::done(r);
+}
+
 void TFSoftOptions::FormShow() {
+    Version_Job->Abandon();
     Language_In_Use = Current_Language;
     Create_Lang_List();
     Update_CheckBox();
@@ -149,12 +163,17 @@ void TFSoftOptions::FormShow() {
 
 void TFSoftOptions::Create_Lang_List() {
     SL_Languages.clear();
+    // Every file that the language reader will apply, whatever the case of ".lng";
+    // read-only files are not offered.
     const QFileInfoList files =
         QDir(Language_Dir)
             .entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& fi : files)
-        if (fi.permissions() & QFileDevice::WriteOwner) // read-only files are not offered
+    for (const QFileInfo& fi : files) {
+        const QString name = fi.fileName().chopped(4);
+        if ((fi.permissions() & QFileDevice::WriteOwner) && Lang_File_Usable(fi.filePath()) &&
+            QFileInfo(Lang_File_Path(name)) == fi)
             SL_Languages.append(fi.fileName());
+    }
     std::sort(SL_Languages.begin(), SL_Languages.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     Show_Page = 1;
@@ -221,6 +240,11 @@ void TFSoftOptions::LangClick(int slot) {
     const QString name = SL_Languages.at(index).chopped(4);
     if (!Show_Message_Text(Msg_Kind::Confirmation, T(316) + Language_In_Use + T(317) + name + T(318), 316))
         return;
+    const QString file = Lang_File_Path(name);
+    if (!Lang_File_Usable(file)) { // removed or locked since the list was made
+        Show_Message_Text(Msg_Kind::Error, T(327) + QLatin1Char('\n') + QDir::toNativeSeparators(file), 327);
+        return;
+    }
     Language_In_Use = name;
     const QString kept = Current_Language;
     Current_Language = name;
@@ -234,7 +258,7 @@ void TFSoftOptions::CB_En_ConClick() { Update_CheckBox(); }
 
 void TFSoftOptions::Update_CheckBox() {
     CB_Update->setEnabled(CB_En_Con->isChecked());
-    Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
+    Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked() && !Version_Job->Running());
 }
 
 void TFSoftOptions::Btn_OKClick() {
@@ -248,12 +272,48 @@ void TFSoftOptions::Btn_OKClick() {
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
-    if (Check_Version()) {
+    // The window keeps working while the question runs; its button waits for the end.
+    if (!Version_Job->Start(Update_Host))
+        return;
+    Update_CheckBox();
+    Show_Check_Result();
+}
+
+void TFSoftOptions::Version_Checked(Version_Result result) {
+    Check_Result = result;
+    Update_CheckBox();
+    Show_Check_Result();
+}
+
+void TFSoftOptions::Show_Check_Result() {
+    if (Version_Job->Running()) {
+        LL_Check_Update->setText(T(322).toHtmlEscaped());
+    } else if (Check_Result == Version_Result::Newer) {
         LL_Check_Update->setText(
             QStringLiteral("<a href=\"%1\">%2</a>")
-                .arg(Download_Page_Url().toString().toHtmlEscaped(), T(314).toHtmlEscaped()));
+                .arg(Download_Page_Url(Update_Host).toString().toHtmlEscaped(), T(314).toHtmlEscaped()));
     } else {
-        LL_Check_Update->setText(T(315).toHtmlEscaped());
+        // Each outcome says what is known: no newer version only when the site says so.
+        int line = 315;
+        switch (Check_Result) {
+        case Version_Result::Unreachable:
+            line = 323;
+            break;
+        case Version_Result::No_Answer:
+        case Version_Result::Abandoned:
+            line = 324;
+            break;
+        case Version_Result::No_Server:
+            line = 325;
+            break;
+        case Version_Result::Bad_Host:
+            line = 326;
+            break;
+        case Version_Result::Newer:
+        case Version_Result::Not_Newer:
+            break;
+        }
+        LL_Check_Update->setText(T(line).toHtmlEscaped());
     }
     LL_Check_Update->show();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/UDialog_Base.h"
+#include "options/Version_Check.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,7 +24,11 @@ public:
     void Update_CheckBox();
     void Btn_OKClick();
     void Btn_Check_UpdateClick();
+    // The end of the question that Btn_Check_UpdateClick started.
+    void Version_Checked(UComon::Version_Result result);
     void LL_Check_UpdateLinkClick(const QString& Link);
+    // Shows in LL_Check_Update that a question runs, or what the last one found.
+    void Show_Check_Result();
     int Page_Count() const { return int((SL_Languages.size() + 5) / 6); }
 
     QStringList SL_Languages;
@@ -46,8 +51,11 @@ public:
     QLabel* LL_Check_Update;
     QCheckBox* CB_Soft_Set_Jump_Table;
     QCheckBox* CB_DoubleClick_Auto_Size;
+    UComon::Version_Check_Job* Version_Job;
+    UComon::Version_Result Check_Result = UComon::Version_Result::Not_Newer;
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void done(int r) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 };

@@ -2,18 +2,12 @@
 
 #include "common/Comon_State.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include <curl/curl.h>
 
-#include <atomic>
-#include <thread>
-
 namespace UComon {
-
-QString Version_Check_Host = QString::fromLatin1(Maker_Web_Host);
 
 namespace {
 
@@ -36,7 +30,35 @@ QByteArray Upper_Ascii_Trimmed(const QByteArray& answer) {
     return Trim(QString::fromLatin1(a)).toLatin1();
 }
 
+// The host part of "host[:port]" in lower case, without a final dot.
+QString Host_Name(const QString& host) {
+    QString h = host.trimmed().toLower();
+    if (!h.startsWith(QLatin1Char('['))) {
+        const qsizetype colon = h.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0)
+            h.truncate(colon);
+    }
+    if (h.endsWith(QLatin1Char('.')))
+        h.chop(1);
+    return h;
+}
+
 } // namespace
+
+bool Is_Placeholder_Host(const QString& host) {
+    const QString h = Host_Name(host);
+    return h.isEmpty() || h == QLatin1String("example") || h.endsWith(QLatin1String(".example"));
+}
+
+bool Is_Valid_Host(const QString& host) {
+    static const QRegularExpression form(
+        QStringLiteral("^(?:\\[[0-9A-Fa-f:.]+\\]|(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)*"
+                       "[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.?)(?::([0-9]{1,5}))?$"));
+    const QRegularExpressionMatch m = form.match(host);
+    if (!m.hasMatch() || host.size() > 260)
+        return false;
+    return m.captured(1).isEmpty() || m.captured(1).toInt() <= 65535;
+}
 
 QUrl Home_Page_Url() {
     QUrl url;
@@ -49,18 +71,15 @@ QUrl Home_Page_Url() {
     return url;
 }
 
-QUrl Download_Page_Url() {
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(QString::fromLatin1(Maker_Web_Host));
-    url.setPath(QStringLiteral("/Home/download/download.asp"));
+QUrl Download_Page_Url(const QString& host) {
+    QUrl url(QStringLiteral("http://") + host + QStringLiteral("/Home/download/download.asp"));
     url.setFragment(QString::fromLatin1(Device_Order_Code));
     return url;
 }
 
-QString Version_Check_Url() {
-    return QStringLiteral("http://") + Version_Check_Host +
-           QStringLiteral("/home/download/GetversionSW.asp?nomesw=") + QString::fromLatin1(Software_Code);
+QString Version_Check_Url(const QString& host) {
+    return QStringLiteral("http://") + host + QStringLiteral("/home/download/GetversionSW.asp?nomesw=") +
+           QString::fromLatin1(Software_Code);
 }
 
 int Conv_Version(const QString& Ver_str) {
@@ -72,23 +91,78 @@ int Conv_Version(const QString& Ver_str) {
     return Str_To_Int_Def(digits, -1);
 }
 
-bool Answer_Is_Newer(const QByteArray& answer) {
-    const QByteArray upper = Upper_Ascii_Trimmed(answer);
-    if (upper.isEmpty() || upper == "VER. 0.000")
-        return false;
+Version_Result Judge_Answer(long status, const QByteArray& body) {
+    if (status != 200)
+        return Version_Result::No_Answer;
+    const QByteArray upper = Upper_Ascii_Trimmed(body);
+    if (upper.isEmpty())
+        return Version_Result::No_Answer;
+    if (upper == "VER. 0.000")
+        return Version_Result::Not_Newer; // the site knows no version of this program
     const int own = Conv_Version(QString::fromLatin1(Software_Version));
-    const int site = Conv_Version(Trim(QString::fromLatin1(answer)));
-    return own != -1 && site != -1 && site > own;
+    const int site = Conv_Version(Trim(QString::fromLatin1(body)));
+    if (own == -1 || site == -1)
+        return Version_Result::No_Answer;
+    return site > own ? Version_Result::Newer : Version_Result::Not_Newer;
 }
 
-QByteArray Http_Get(const QString& url) {
+void Http_Cancel::Cancel() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    cancelled_ = true;
+    if (multi_)
+        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+// Runs one transfer on a multi handle, so that Http_Cancel can wake it at once.
+struct Http_Run {
+    static CURLcode Perform(CURL* curl, Http_Cancel* cancel) {
+        CURLM* multi = curl_multi_init();
+        if (!multi)
+            return CURLE_OUT_OF_MEMORY;
+        curl_multi_add_handle(multi, curl);
+        if (cancel) {
+            const std::lock_guard<std::mutex> lock(cancel->mutex_);
+            cancel->multi_ = multi;
+        }
+        CURLcode rc = CURLE_ABORTED_BY_CALLBACK;
+        int running = 1;
+        while (!(cancel && cancel->Cancelled())) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                rc = CURLE_FAILED_INIT;
+                break;
+            }
+            if (running == 0) {
+                int left = 0;
+                while (CURLMsg* m = curl_multi_info_read(multi, &left))
+                    if (m->msg == CURLMSG_DONE)
+                        rc = m->data.result;
+                break;
+            }
+            if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+                rc = CURLE_FAILED_INIT;
+                break;
+            }
+        }
+        if (cancel) {
+            const std::lock_guard<std::mutex> lock(cancel->mutex_);
+            cancel->multi_ = nullptr;
+            if (cancel->Cancelled())
+                rc = CURLE_ABORTED_BY_CALLBACK;
+        }
+        curl_multi_remove_handle(multi, curl);
+        curl_multi_cleanup(multi);
+        return rc;
+    }
+};
+
+Http_Answer Http_Get(const QString& url, Http_Cancel* cancel) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Http_Answer answer;
     if (!initialised)
-        return {};
+        return answer;
     CURL* curl = curl_easy_init();
     if (!curl)
-        return {};
-    QByteArray body;
+        return answer;
     const QByteArray u = url.toUtf8();
     curl_slist* headers =
         curl_slist_append(nullptr, "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
@@ -97,37 +171,110 @@ QByteArray Http_Get(const QString& url) {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    const CURLcode rc = Http_Run::Perform(curl, cancel);
+    curl_off_t connect_time = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connect_time);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
-    if (rc != CURLE_OK)
-        return {};
-    return body;
+
+    switch (rc) {
+    case CURLE_OK:
+        answer.outcome = Http_Answer::Answered;
+        return answer;
+    case CURLE_ABORTED_BY_CALLBACK:
+        answer.outcome = Http_Answer::Cancelled;
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+        answer.outcome = Http_Answer::Unreachable;
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        // A time-out before any connection was made means the site is out of reach.
+        answer.outcome = connect_time == 0 ? Http_Answer::Unreachable : Http_Answer::Failed;
+        break;
+    default:
+        answer.outcome = Http_Answer::Failed;
+        break;
+    }
+    answer.body.clear();
+    return answer;
 }
 
-bool Check_Version() {
-    const QString url = Version_Check_Url();
-    if (!QCoreApplication::instance())
-        return Answer_Is_Newer(Http_Get(url));
+namespace {
 
-    // The question runs beside the user-interface thread, which keeps painting.
-    QByteArray answer;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        answer = Http_Get(url);
-        done = true;
+Version_Result Ask(const QString& host, Http_Cancel* cancel) {
+    if (Is_Placeholder_Host(host))
+        return Version_Result::No_Server;
+    if (!Is_Valid_Host(host))
+        return Version_Result::Bad_Host;
+    const Http_Answer a = Http_Get(Version_Check_Url(host), cancel);
+    switch (a.outcome) {
+    case Http_Answer::Answered:
+        return Judge_Answer(a.status, a.body);
+    case Http_Answer::Unreachable:
+        return Version_Result::Unreachable;
+    case Http_Answer::Cancelled:
+        return Version_Result::Abandoned;
+    case Http_Answer::Failed:
+        break;
+    }
+    return Version_Result::No_Answer;
+}
+
+} // namespace
+
+Version_Result Check_Version(const QString& host) { return Ask(host, nullptr); }
+
+Version_Check_Job::Version_Check_Job(QObject* parent) : QObject(parent) {}
+
+Version_Check_Job::~Version_Check_Job() { Abandon(); }
+
+bool Version_Check_Job::Start(const QString& host) {
+    if (running_)
+        return false;
+    if (worker_.joinable())
+        worker_.join(); // the previous question has delivered its result
+    running_ = true;
+    const int generation = ++generation_;
+    if (Is_Placeholder_Host(host) || !Is_Valid_Host(host)) {
+        // Nothing leaves the machine: the answer is known at once.
+        const Version_Result r = Ask(host, nullptr);
+        QMetaObject::invokeMethod(
+            this, [this, generation, r] { Deliver(generation, r); }, Qt::QueuedConnection);
+        return true;
+    }
+    cancel_ = std::make_shared<Http_Cancel>();
+    worker_ = std::thread([this, generation, host, cancel = cancel_] {
+        const Version_Result r = Ask(host, cancel.get());
+        QMetaObject::invokeMethod(
+            this, [this, generation, r] { Deliver(generation, r); }, Qt::QueuedConnection);
     });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    worker.join();
-    return Answer_Is_Newer(answer);
+    return true;
+}
+
+void Version_Check_Job::Abandon() {
+    if (cancel_)
+        cancel_->Cancel();
+    if (worker_.joinable())
+        worker_.join();
+    cancel_.reset();
+    running_ = false;
+    ++generation_; // a result already on its way is dropped
+}
+
+void Version_Check_Job::Deliver(int generation, Version_Result result) {
+    if (generation != generation_ || !running_)
+        return;
+    running_ = false;
+    emit Finished(result);
 }
 
 } // namespace UComon

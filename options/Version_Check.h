@@ -2,35 +2,99 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 namespace UComon {
 
-// Host (optionally with ":port") that the question is sent to; the maker's host
-// unless a test points it elsewhere.
-extern QString Version_Check_Host;
+// What a version question found out.
+enum class Version_Result {
+    Newer,       // the site names a newer version
+    Not_Newer,   // the site names this version, an older one, or none ("VER. 0.000")
+    No_Answer,   // the site was reached but gave no version answer
+    Unreachable, // no connection to the site (name, network, proxy, time-out)
+    No_Server,   // no update server is set: the placeholder host, or none at all
+    Bad_Host,    // the update server set is not a host name
+    Abandoned    // the question was given up before it was answered
+};
 
-// The maker's home page and the download page of the converter.
+// True for the placeholder host (any name under ".example") and for an empty one:
+// no question is sent and no name is looked up.
+bool Is_Placeholder_Host(const QString& host);
+// A host name, an IPv4 address or a bracketed IPv6 address, optionally with ":port".
+bool Is_Valid_Host(const QString& host);
+
+// The maker's home page, and the download page of the converter on `host`.
 QUrl Home_Page_Url();
-QUrl Download_Page_Url();
+QUrl Download_Page_Url(const QString& host);
 
-// Address of the question.
-QString Version_Check_Url();
+// Address of the question to `host`.
+QString Version_Check_Url(const QString& host);
 
 // Version number of a text such as "VER. 1.502" (1502), or -1.
 int Conv_Version(const QString& Ver_str);
 
-// Whether the site's answer names a newer version than this program's.
-bool Answer_Is_Newer(const QByteArray& answer);
+// What an HTTP answer says: Newer or Not_Newer for a version answer with status
+// 200, else No_Answer.
+Version_Result Judge_Answer(long status, const QByteArray& body);
 
-// One HTTP/1.0 GET; the body on success, an empty text on any failure (network,
-// name, HTTP status, time-out: 10 s to connect, 15 s in all, or an answer over 4 KB).
-QByteArray Http_Get(const QString& url);
+// Lets another thread stop a running Http_Get at once.
+class Http_Cancel {
+public:
+    void Cancel();
+    bool Cancelled() const { return cancelled_; }
 
-// True when the maker offers a newer version; false when not, or when the question
-// cannot be answered. While it waits, the program's windows keep painting but take
-// no input.
-bool Check_Version();
+private:
+    friend struct Http_Run;
+    std::mutex mutex_;
+    std::atomic<bool> cancelled_{false};
+    void* multi_ = nullptr;
+};
+
+struct Http_Answer {
+    enum Outcome { Answered, Unreachable, Failed, Cancelled } outcome = Failed;
+    long status = 0; // HTTP status when answered
+    QByteArray body; // at most 4 KB
+};
+
+// One HTTP/1.0 GET (10 s to connect, 15 s in all; the proxy variables of the
+// environment apply). Answered: the server sent an HTTP answer, whatever its status;
+// Unreachable: no connection; Failed: the connection broke, the answer was not HTTP
+// or longer than 4 KB.
+Http_Answer Http_Get(const QString& url, Http_Cancel* cancel = nullptr);
+
+// Asks `host` and waits for the answer.
+Version_Result Check_Version(const QString& host);
+
+// A question that runs beside the user-interface thread: the windows keep working
+// while it waits, and closing them need not wait for it.
+class Version_Check_Job : public QObject {
+    Q_OBJECT
+public:
+    explicit Version_Check_Job(QObject* parent = nullptr);
+    ~Version_Check_Job() override; // abandons a running question
+
+    // Starts a question to `host`; false (and nothing started) while one runs.
+    bool Start(const QString& host);
+    bool Running() const { return running_; }
+    // Gives up the running question at once: Finished is not emitted for it.
+    void Abandon();
+
+signals:
+    void Finished(UComon::Version_Result result);
+
+private:
+    void Deliver(int generation, Version_Result result);
+    std::thread worker_;
+    std::shared_ptr<Http_Cancel> cancel_;
+    bool running_ = false;
+    int generation_ = 0;
+};
 
 } // namespace UComon

@@ -2,6 +2,7 @@
 
 #include "common/Comon_State.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -138,7 +139,21 @@ bool Read_Lang_File(const QString& path) {
 }
 
 QString Lang_File_Path(const QString& language) {
-    return Join_Path(Language_Dir, language + QStringLiteral(".lng"));
+    const QString exact = Join_Path(Language_Dir, language + QStringLiteral(".lng"));
+    if (QFileInfo(exact).isFile() || language.isEmpty())
+        return exact;
+    // "Deutsch.LNG" is the language file of Deutsch too, on every platform.
+    const QStringList files =
+        QDir(Language_Dir).entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& f : files)
+        if (f.size() == language.size() + 4 && f.startsWith(language))
+            return Join_Path(Language_Dir, f);
+    return exact;
+}
+
+bool Lang_File_Usable(const QString& path) {
+    const QFileInfo fi(path);
+    return fi.isFile() && fi.isReadable() && !fi.completeBaseName().isEmpty();
 }
 
 void Load_Language() {

@@ -30,7 +30,12 @@ bool Read_Lang_File(const QString& path);
 // language has no file.
 void Load_Language();
 
-// Path of the language file of a language.
+// Path of the language file of a language: LANGUAGE/<language>.lng, or the file of
+// that name whose extension is written in other letter case (".LNG").
 QString Lang_File_Path(const QString& language);
+
+// Whether the language file at `path` can be applied (exists, can be read, names a
+// language).
+bool Lang_File_Usable(const QString& path);
 
 } // namespace UComon

@@ -84,6 +84,8 @@ TEST(Shell_Settings, ReadsEachGroupUnderItsOwnGuard) {
         p.write("Dravian.xml", c.file);
         Read_Settings();
         Expect_State(c.expected, c.name);
+        EXPECT_EQ(Update_Host, Maker_Web_Host) << c.name;
+        EXPECT_FALSE(Main_Window_Pos_Known) << c.name;
     }
 }
 
@@ -97,6 +99,10 @@ TEST(Shell_Settings, WriteThenReadGivesBackTheValues) {
     Enable_Update = false;
     Enable_Jump_Field_Tables = true;
     Double_Click_Auto_Size = false;
+    Update_Host = "updates.dravian.com:8080";
+    Main_Window_Pos_Known = true;
+    Main_Window_Left = -12;
+    Main_Window_Top = 340;
     ASSERT_TRUE(Write_Settings());
     const QByteArray written = p.read("Dravian.xml");
     EXPECT_TRUE(written.startsWith("<Conf_Settings>")) << written.constData(); // nothing before the root
@@ -105,10 +111,21 @@ TEST(Shell_Settings, WriteThenReadGivesBackTheValues) {
     Device_IP.clear();
     Current_Language.clear();
     Enable_Internet = Enable_Update = Enable_Jump_Field_Tables = Double_Click_Auto_Size = false;
+    Update_Host.clear();
+    Main_Window_Pos_Known = false;
     Read_Settings();
     Expect_State(
         {QString::fromUtf8("Büro <1> & \"2\""), "192.168.10.20", "Français", true, false, true, false},
         "round trip");
+    EXPECT_EQ(Update_Host, "updates.dravian.com:8080");
+    p.write("Dravian.xml",
+            "<Conf_Settings><lastinternet><update_host>\n  updates.dravian.com\n</update_host>"
+            "</lastinternet><lastwindow><left>-12</left><top>340</top></lastwindow></Conf_Settings>");
+    Read_Settings();
+    EXPECT_EQ(Update_Host, "updates.dravian.com");
+    EXPECT_TRUE(Main_Window_Pos_Known);
+    EXPECT_EQ(Main_Window_Left, -12);
+    EXPECT_EQ(Main_Window_Top, 340);
 
     // The elements in their order, with the capitals of Double_Click_Auto_Size.
     const QString s = QString::fromUtf8(written);
@@ -122,7 +139,11 @@ TEST(Shell_Settings, WriteThenReadGivesBackTheValues) {
                            "<enable_internet>",
                            "<enable_update>",
                            "<enable_jump_field_tables>",
-                           "<Double_Click_Auto_Size>"};
+                           "<Double_Click_Auto_Size>",
+                           "<update_host>",
+                           "<lastwindow>",
+                           "<left>",
+                           "<top>"};
     qsizetype pos = 0;
     for (const char* tag : order) {
         const qsizetype at = s.indexOf(QLatin1String(tag), pos);
@@ -161,10 +182,14 @@ TEST(Shell_Settings, StartFoldersAndRememberedProject) {
     EXPECT_EQ(DALI2_Access_File, Projects_Dir + "/Kept/DALI2_Access.xml");
     EXPECT_EQ(Other_Model_Files.size(), 12);
 
-    Project_Name = "Gone";
-    Restore_Project();
-    EXPECT_TRUE(Project_Name.isEmpty());
-    EXPECT_TRUE(Project_Dir.isEmpty());
+    // A name that does not lead to a folder inside PROJECTS gives no active project.
+    QDir().mkpath(p.path("Outside"));
+    for (const char* name : {"Gone", "..", ".", "../Outside", "Kept/..", "/tmp"}) {
+        Project_Name = name;
+        Restore_Project();
+        EXPECT_TRUE(Project_Name.isEmpty()) << name;
+        EXPECT_TRUE(Project_Dir.isEmpty()) << name;
+    }
 }
 
 TEST(Shell_Projects, CreateRefusalsAndSuccess) {
@@ -177,7 +202,7 @@ TEST(Shell_Projects, CreateRefusalsAndSuccess) {
     } cases[] = {
         {"", 107},          {"Existing", 106},        {"EXISTING", 106}, {"existing", 106},
         {"a/b", 105},       {"..\\outside", 105},     {".", 105},        {"..", 105},
-        {"../escape", 105}, {QString(300, 'n'), 105},
+        {"../escape", 105}, {QString(300, 'n'), 105}, {" Test ", 105},   {"NUL", 105},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Create_Project(c.name), c.line) << c.name.toStdString();
@@ -186,9 +211,9 @@ TEST(Shell_Projects, CreateRefusalsAndSuccess) {
     EXPECT_FALSE(QFileInfo::exists(p.path("escape")));
     EXPECT_EQ(QDir(p.path("PROJECTS")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Existing"});
 
-    EXPECT_EQ(Create_Project(" Test "), 0); // taken exactly as typed
-    EXPECT_EQ(Project_Name, " Test ");
-    EXPECT_EQ(Project_Dir, Projects_Dir + "/ Test ");
+    EXPECT_EQ(Create_Project("Test 1"), 0); // taken exactly as typed
+    EXPECT_EQ(Project_Name, "Test 1");
+    EXPECT_EQ(Project_Dir, Projects_Dir + "/Test 1");
     EXPECT_EQ(ParGen_File, Project_Dir + "/ParGen.xml");
     EXPECT_EQ(QDir(Project_Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"bin"});

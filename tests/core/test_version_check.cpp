@@ -2,17 +2,18 @@
 #include "options/Version_Check.h"
 #include "test_support/Http_Stub.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
 
 using namespace UComon;
 
 namespace {
 
-// Points the question at a local server for the length of a test.
-struct Local_Host {
-    explicit Local_Host(int port) { Version_Check_Host = QStringLiteral("127.0.0.1:%1").arg(port); }
-    ~Local_Host() { Version_Check_Host = QString::fromLatin1(Maker_Web_Host); }
-};
+QString Local(int port) { return QStringLiteral("127.0.0.1:%1").arg(port); }
 
 // A port on which nothing listens.
 int Closed_Port() {
@@ -23,6 +24,23 @@ int Closed_Port() {
     }
     return port;
 }
+
+// Sets an environment variable for the length of a test.
+struct Env {
+    Env(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
+        old_ = qgetenv(name);
+        qputenv(name, value);
+    }
+    ~Env() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
 
 } // namespace
 
@@ -40,45 +58,47 @@ TEST(Options_ConvVersion, Texts) {
 }
 
 TEST(Options_CheckVersion, AnswersOfTheSite) {
+    using R = Version_Result;
     struct Case {
         QByteArray response;
-        bool newer;
+        Version_Result result;
     } cases[] = {
-        {Http_Stub::Ok("VER. 1.502"), true},
-        {Http_Stub::Ok("VER. 1.501"), false},
-        {Http_Stub::Ok("VER. 1.500"), false},
-        {Http_Stub::Ok("ver. 0.000"), false},
-        {Http_Stub::Ok("  VER. 0.000\r\n"), false},
-        {Http_Stub::Ok("1.600"), true},
-        {Http_Stub::Ok("VER. 2.0"), false},
-        {Http_Stub::Ok(""), false},
-        {Http_Stub::Ok("   "), false},
-        {"HTTP/1.0 404 Not Found\r\nContent-Length: 10\r\n\r\nVER. 9.999", false},
-        {"HTTP/1.0 500 Internal Server Error\r\n\r\nVER. 9.999", false},
-        {Http_Stub::Ok("VER. 1.502 " + QByteArray(1 << 20, 'x')), false}, // not a version answer
-        {"garbage without a status line", false},
+        {Http_Stub::Ok("VER. 1.502"), R::Newer},
+        {Http_Stub::Ok("VER. 1.501"), R::Not_Newer},
+        {Http_Stub::Ok("VER. 1.500"), R::Not_Newer},
+        {Http_Stub::Ok("ver. 0.000"), R::Not_Newer},
+        {Http_Stub::Ok("  VER. 0.000\r\n"), R::Not_Newer},
+        {Http_Stub::Ok("1.600"), R::Newer},
+        // Answers that do not say which version the site has.
+        {Http_Stub::Ok("VER. 2.0"), R::No_Answer},
+        {Http_Stub::Ok(""), R::No_Answer},
+        {Http_Stub::Ok("   "), R::No_Answer},
+        {Http_Stub::Ok("<html>Service unavailable</html>"), R::No_Answer},
+        {"HTTP/1.0 404 Not Found\r\nContent-Length: 10\r\n\r\nVER. 9.999", R::No_Answer},
+        {"HTTP/1.0 500 Internal Server Error\r\n\r\nVER. 9.999", R::No_Answer},
+        {"HTTP/1.0 203 Non-Authoritative Information\r\n\r\nVER. 9.999", R::No_Answer},
+        {"HTTP/1.0 302 Found\r\nLocation: http://127.0.0.1:1/\r\n\r\nVER. 9.999", R::No_Answer},
+        {Http_Stub::Ok("VER. 1.502 " + QByteArray(1 << 20, 'x')), R::No_Answer},
+        {"garbage without a status line", R::No_Answer},
+        {"", R::No_Answer}, // the connection is closed without a word
     };
     for (const Case& c : cases) {
         Http_Stub server(c.response);
-        Local_Host host(server.port());
-        EXPECT_EQ(Check_Version(), c.newer) << c.response.left(60).constData();
+        EXPECT_EQ(Check_Version(Local(server.port())), c.result) << c.response.left(60).constData();
     }
 }
 
 TEST(Options_CheckVersion, SlowServerAndNoServer) {
     {
         Http_Stub slow(Http_Stub::Ok("VER. 1.700"), 1500);
-        Local_Host host(slow.port());
-        EXPECT_TRUE(Check_Version());
+        EXPECT_EQ(Check_Version(Local(slow.port())), Version_Result::Newer);
     }
-    Local_Host none(Closed_Port());
-    EXPECT_FALSE(Check_Version());
+    EXPECT_EQ(Check_Version(Local(Closed_Port())), Version_Result::Unreachable);
 }
 
 TEST(Options_CheckVersion, RequestAsTheSiteExpectsIt) {
     Http_Stub server(Http_Stub::Ok("VER. 1.501"));
-    Local_Host host(server.port());
-    Check_Version();
+    Check_Version(Local(server.port()));
     ASSERT_EQ(server.requests().size(), 1);
     const QByteArray r = server.requests().first();
     const QList<QByteArray> lines = r.split('\n');
@@ -90,9 +110,68 @@ TEST(Options_CheckVersion, RequestAsTheSiteExpectsIt) {
     EXPECT_FALSE(r.toLower().contains("cookie"));
 }
 
+// The placeholder host is never asked, not even through a proxy, while any other host
+// goes through the proxy that the environment names, without a look-up of its own.
+TEST(Options_CheckVersion, PlaceholderIsNeverAskedAndTheProxyIsHonoured) {
+    Http_Stub proxy(Http_Stub::Ok("VER. 1.502"));
+    const Env http_proxy("http_proxy", "http://" + Local(proxy.port()).toLatin1());
+    const Env no_proxy("no_proxy", "");
+    const Env no_proxy_upper("NO_PROXY", "");
+    for (const char* host :
+         {"www.dravian.example", "WWW.DRAVIAN.EXAMPLE:8080", "updates.example.", "example", ""})
+        EXPECT_EQ(Check_Version(QString::fromLatin1(host)), Version_Result::No_Server) << host;
+    EXPECT_TRUE(proxy.requests().isEmpty());
+
+    EXPECT_EQ(Check_Version("updates.dravian.test"), Version_Result::Newer);
+    ASSERT_EQ(proxy.requests().size(), 1);
+    EXPECT_TRUE(proxy.requests()[0].startsWith(
+        "GET http://updates.dravian.test/home/download/GetversionSW.asp?nomesw=CF51730 HTTP/1.0\r\n"));
+}
+
+TEST(Options_CheckVersion, HostsFromTheSettings) {
+    struct Case {
+        const char* host;
+        bool valid;
+    } cases[] = {
+        {"www.dravian.com", true},
+        {"127.0.0.1:8080", true},
+        {"[::1]:80", true},
+        {"updates-1.dravian.com.", true},
+        {"localhost", true},
+        {"host name", false},
+        {"a/b", false},
+        {"user@host", false},
+        {"host:99999", false},
+        {"host:", false},
+        {"-bad.com", false},
+        {"http://www.dravian.com", false},
+        {"bad..dots", false},
+        {" www.dravian.com", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Is_Valid_Host(QString::fromLatin1(c.host)), c.valid) << c.host;
+        if (!c.valid) {
+            EXPECT_EQ(Check_Version(QString::fromLatin1(c.host)), Version_Result::Bad_Host) << c.host;
+        }
+    }
+}
+
+TEST(Options_CheckVersion, CancelStopsAQuestionToASilentServer) {
+    Http_Stub silent(QByteArray(), Http_Stub::Silent);
+    Http_Cancel cancel;
+    Http_Answer answer;
+    std::thread asking([&] { answer = Http_Get(Version_Check_Url(Local(silent.port())), &cancel); });
+    while (silent.requests().isEmpty())
+        QThread::msleep(5);
+    cancel.Cancel();
+    asking.join();
+    EXPECT_EQ(answer.outcome, Http_Answer::Cancelled);
+}
+
 TEST(Options_CheckVersion, LinksOfTheMaker) {
     EXPECT_EQ(Home_Page_Url().toString(), "http://www.dravian.example/HOME/default.asp?frompg=CF51730");
-    EXPECT_EQ(Download_Page_Url().toString(),
-              "http://www.dravian.example/Home/download/download.asp#GW51730");
-    EXPECT_TRUE(Version_Check_Url().startsWith("http://www.dravian.example/"));
+    EXPECT_EQ(Download_Page_Url("www.dravian.com").toString(),
+              "http://www.dravian.com/Home/download/download.asp#GW51730");
+    EXPECT_EQ(Version_Check_Url("127.0.0.1:81"),
+              "http://127.0.0.1:81/home/download/GetversionSW.asp?nomesw=CF51730");
 }

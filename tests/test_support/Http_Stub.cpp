@@ -64,8 +64,14 @@ void Http_Stub::Serve() {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.append(request);
         }
-        if (delay_ms_ > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms_));
+        // The delay ends early when the server stops, so a silent server never holds a test.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms_);
+        while (!stop_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (stop_) {
+            ::close(fd);
+            break;
+        }
         qsizetype sent = 0;
         while (sent < response_.size()) {
             const ssize_t n =

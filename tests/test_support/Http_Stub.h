@@ -1,5 +1,6 @@
 // A one-thread HTTP server on 127.0.0.1 for tests: answers each request with a
-// fixed response (optionally after a delay) and keeps the requests it received.
+// fixed response (optionally after a delay; a long delay makes a silent server that
+// answers nothing until it is destroyed) and keeps the requests it received.
 #pragma once
 
 #include <QByteArray>
@@ -18,6 +19,8 @@ public:
     QList<QByteArray> requests() const;
     // A response with status 200 and `body`.
     static QByteArray Ok(const QByteArray& body);
+    // A delay after which no test waits: the server stays silent.
+    static constexpr int Silent = 3600 * 1000;
 
 private:
     void Serve();

@@ -28,7 +28,10 @@ struct Recorder {
             scripts.pop_front();
             return s(d);
         });
-        UComon::Set_Url_Handler([this](const QUrl& u) { urls.append(u); });
+        UComon::Set_Url_Handler([this](const QUrl& u) {
+            urls.append(u);
+            return url_opens;
+        });
     }
     ~Recorder() {
         UComon::Set_Message_Handler({});
@@ -50,5 +53,6 @@ struct Recorder {
     bool default_answer = false;
     QList<QString> opened;
     QList<QUrl> urls;
+    bool url_opens = true; // whether a browser takes the addresses
     std::deque<std::function<int(QDialog*)>> scripts;
 };

@@ -10,6 +10,7 @@
 #include "test_support/Recorder.h"
 #include "test_support/Temp_Program.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -147,6 +148,40 @@ TEST(Options_Languages, YesThenCancelKeepsTheNewTextsButNotTheSetting) {
     EXPECT_EQ(Forms::FDravianFirmWare->L_Begin->text(), "Inizio");
 }
 
+TEST(Options_Languages, OnlyLanguagesThatLoadAreOfferedAndUpperCaseExtensionsApply) {
+    Program p;
+    p.write("LANGUAGE/Deutsch.LNG", "STR0 = Anfang\r\n");
+    p.write("LANGUAGE/English.lng", "STR0 = Begin\r\n");
+    p.write("LANGUAGE/Twice.lng", "STR0 = Twice lower\r\n");
+    p.write("LANGUAGE/Twice.LNG", "STR0 = Twice upper\r\n");
+    p.write("LANGUAGE/.lng", "STR0 = No name\r\n");
+    QFile::link(p.path("LANGUAGE/Missing.txt"), p.path("LANGUAGE/Broken.lng"));
+    QDir().mkpath(p.path("LANGUAGE/Folder.lng"));
+    Recorder r;
+    p.start();
+    Open_Options(r, [&](TFSoftOptions* o) {
+        EXPECT_EQ(o->SL_Languages, (QStringList{"Deutsch.LNG", "English.lng", "Twice.lng"}));
+        r.answers = {true};
+        o->LangClick(1);
+        EXPECT_EQ(Forms::FDravianFirmWare->L_Begin->text(), "Anfang");
+        EXPECT_EQ(o->L_Sel_Lang->text(), "Selected Language : Deutsch");
+        // A file that went away after the list was made: said, and nothing changes.
+        QFile::remove(p.path("LANGUAGE/English.lng"));
+        r.answers = {true};
+        o->LangClick(2);
+        EXPECT_EQ(r.lines(), (QList<int>{316, 316, 327}));
+        EXPECT_TRUE(r.messages.last().text.contains("English.lng"));
+        EXPECT_EQ(Forms::FDravianFirmWare->L_Begin->text(), "Anfang");
+        EXPECT_EQ(o->Language_In_Use, "Deutsch");
+        QTest::mouseClick(o->Btn_OK, Qt::LeftButton);
+        return o->result();
+    });
+    // Kept across a restart.
+    Forms::Create_All(p.dir());
+    EXPECT_EQ(Current_Language, "Deutsch");
+    EXPECT_EQ(Forms::FDravianFirmWare->L_Begin->text(), "Anfang");
+}
+
 TEST(Options_Connection, EnabledStatesAndFlagsStoredOnOk) {
     Program p;
     Recorder r;
@@ -185,33 +220,85 @@ TEST(Options_Connection, EnabledStatesAndFlagsStoredOnOk) {
     });
 }
 
-TEST(Options_Connection, ManualCheckShowsTheAnswer) {
-    Program p;
-    Recorder r;
-    p.start();
-    for (const auto& [answer, text] :
-         {std::pair{"VER. 1.502", "New Version Available"}, std::pair{"VER. 1.501", "No Update Available"}}) {
-        Http_Stub server(Http_Stub::Ok(answer));
-        Version_Check_Host = QString("127.0.0.1:%1").arg(server.port());
+// Settings with internet access and the check allowed, and the update server given.
+static QByteArray Check_Settings(const QString& host) {
+    return "<Conf_Settings><lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
+           "<update_host>" +
+           host.toHtmlEscaped().toUtf8() + "</update_host></lastinternet></Conf_Settings>";
+}
+
+TEST(Options_Connection, ManualCheckSaysWhatItKnows) {
+    Http_Stub newer(Http_Stub::Ok("VER. 1.502"));
+    Http_Stub same(Http_Stub::Ok("VER. 1.501"));
+    Http_Stub missing("HTTP/1.0 404 Not Found\r\n\r\nVER. 9.999");
+    int closed;
+    {
+        Http_Stub gone(Http_Stub::Ok(""));
+        closed = gone.port();
+    }
+    const auto local = [](int port) { return QString("127.0.0.1:%1").arg(port); };
+    struct Case {
+        QString host; // empty: no update_host element
+        int line;
+    } cases[] = {
+        {local(newer.port()), 314}, {local(same.port()), 315}, {local(missing.port()), 324},
+        {local(closed), 323},       {QString(), 325},          {"www.dravian.example", 325},
+        {"not a host", 326},
+    };
+    for (const Case& c : cases) {
+        Program p;
+        p.write("Dravian.xml", c.host.isEmpty()
+                                   ? QByteArray("<Conf_Settings><lastinternet><enable_internet>1"
+                                                "</enable_internet><enable_update>1</enable_update>"
+                                                "</lastinternet></Conf_Settings>")
+                                   : Check_Settings(c.host));
+        Recorder r;
+        p.start();
         Open_Options(r, [&](TFSoftOptions* o) {
-            o->Btn_Check_UpdateClick();
+            QTest::mouseClick(o->Btn_Check_Update, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([o] { return !o->Version_Job->Running(); }, 20000));
             EXPECT_FALSE(o->LL_Check_Update->isHidden());
-            EXPECT_TRUE(o->LL_Check_Update->text().contains(text))
-                << o->LL_Check_Update->text().toStdString();
+            EXPECT_TRUE(o->LL_Check_Update->text().contains(T(c.line).toHtmlEscaped()))
+                << c.host.toStdString() << ": " << o->LL_Check_Update->text().toStdString();
+            EXPECT_TRUE(o->Btn_Check_Update->isEnabled());
+            if (c.line == 314) {
+                EXPECT_TRUE(o->LL_Check_Update->text().contains("http://" + c.host +
+                                                                "/Home/download/download.asp#GW51730"));
+            }
             return int(QDialog::Rejected);
         });
+        EXPECT_TRUE(r.messages.isEmpty());
     }
-    Version_Check_Host = Maker_Web_Host;
+    EXPECT_EQ(newer.requests().size(), 1);
+}
 
-    // The main window's timer shows its own link for a newer version.
-    Http_Stub server(Http_Stub::Ok("VER. 1.502"));
-    Version_Check_Host = QString("127.0.0.1:%1").arg(server.port());
-    Forms::FDravianFirmWare->Timer_UpdateTimer();
-    Version_Check_Host = Maker_Web_Host;
-    EXPECT_FALSE(Forms::FDravianFirmWare->LL_Update->isHidden());
-    EXPECT_TRUE(Forms::FDravianFirmWare->LL_Update->text().contains(
-        "New Version Available. Click Here for more Details"));
-    EXPECT_TRUE(Forms::FDravianFirmWare->LL_Update->text().contains("download.asp#GW51730"));
+TEST(Options_Connection, ClosingDuringACheckGivesItUp) {
+    Http_Stub silent(QByteArray(), Http_Stub::Silent);
+    Program p;
+    p.write("Dravian.xml", Check_Settings(QString("127.0.0.1:%1").arg(silent.port())));
+    Recorder r;
+    p.start();
+    Open_Options(r, [&](TFSoftOptions* o) {
+        o->Btn_Check_UpdateClick();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !silent.requests().isEmpty(); }, 5000));
+        // The window shows that a question runs and takes no second one.
+        EXPECT_TRUE(o->Version_Job->Running());
+        EXPECT_EQ(o->LL_Check_Update->text(), T(322).toHtmlEscaped());
+        EXPECT_FALSE(o->Btn_Check_Update->isEnabled());
+        // The other controls keep working meanwhile.
+        o->Btn_NextClick(o->Btn_Next);
+        QTest::mouseClick(o->Btn_Cancel, Qt::LeftButton);
+        EXPECT_FALSE(o->Version_Job->Running());
+        return o->result();
+    });
+    // Shown again: nothing left of the question that was given up.
+    Open_Options(r, [](TFSoftOptions* o) {
+        EXPECT_TRUE(o->LL_Check_Update->isHidden());
+        EXPECT_TRUE(o->Btn_Check_Update->isEnabled());
+        QTest::qWait(50);
+        EXPECT_TRUE(o->LL_Check_Update->isHidden());
+        return int(QDialog::Rejected);
+    });
 }
 
 TEST(Options_About, FixedTextsInEveryLanguageAndLinks) {
