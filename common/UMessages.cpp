@@ -37,6 +37,7 @@ bool Show_Message_Text(Msg_Kind kind, const QString& text, int line) {
     const QString title = SW_Code.isEmpty() ? QString::fromLatin1(Software_Code) : SW_Code;
     QMessageBox box(parent);
     box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText); // names and paths are shown as typed
     box.setText(text);
     switch (kind) {
     case Msg_Kind::Error:
