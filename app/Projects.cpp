@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "common/Comon_State.h"
+#include "common/Xml_File.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,17 +24,17 @@ bool Same_Ignoring_Ascii_Case(const QString& a, const QString& b) {
     return true;
 }
 
-bool Is_Single_Folder_Name(const QString& name) {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QChar(0));
-}
-
 } // namespace
+
+bool Project_Name_Allowed(const QString& name) {
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..") && Xml_Can_Hold(name);
+}
 
 int Create_Project(const QString& name) {
     if (name.isEmpty())
         return 107;
-    if (!Is_Single_Folder_Name(name))
+    if (!Project_Name_Allowed(name))
         return 105;
     const QString dir = Join_Path(Projects_Dir, name);
     if (QFileInfo::exists(dir))

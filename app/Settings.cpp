@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "app/Projects.h"
 #include "common/Comon_State.h"
 #include "common/Xml_File.h"
 
@@ -50,7 +51,7 @@ bool Flag(const QDomElement& internet, const char* leaf) {
 void Read_Settings() {
     Set_Setting_Defaults();
     QDomDocument doc;
-    if (Load_Xml_File(Settings_File_Path(), doc) != Xml_Load_Result::Ok)
+    if (Load_Xml_File(Settings_File_Path(), doc, Max_Settings_File_Size) != Xml_Load_Result::Ok)
         return;
     const QDomElement root = Root_Element(doc);
     if (root.isNull())
@@ -104,7 +105,10 @@ void Set_Files() {
 }
 
 void Restore_Project() {
-    if (!Project_Name.isEmpty() && QFileInfo(Join_Path(Projects_Dir, Project_Name)).isDir()) {
+    // Only a folder of PROJECTS itself: no path, no link leading elsewhere.
+    const QString dir = Join_Path(Projects_Dir, Project_Name);
+    if (!Project_Name.isEmpty() && Project_Name_Allowed(Project_Name) && QFileInfo(dir).isDir() &&
+        !Link_Leads_Out(dir, Projects_Dir)) {
         Project_Dir = Join_Path(Projects_Dir, Project_Name);
     } else {
         Project_Name.clear();

@@ -2,6 +2,7 @@
 
 #include "app/Projects.h"
 #include "common/Comon_State.h"
+#include "common/UMessages.h"
 #include "common/UStyle.h"
 
 #include <QResizeEvent>
@@ -64,6 +65,15 @@ void TFOpenConf::ListBox1Click() {
     const int row = ListBox1->currentRow();
     if (row >= 0 && row < ListBox1->count())
         Name_Conf = ListBox1->item(row)->text();
+}
+
+void TFOpenConf::accept() {
+    if (!Name_Conf.isEmpty() && !Project_Name_Allowed(Name_Conf)) {
+        Show_Message_Text(Msg_Kind::Error, T(Line_Name_Not_Storable) + QLatin1Char('\n') + Name_Conf,
+                          Line_Name_Not_Storable);
+        return;
+    }
+    TDialog_Base::accept();
 }
 
 void TFOpenConf::showEvent(QShowEvent* e) {

@@ -33,10 +33,10 @@ File_Problem Problem(File_Problem::Kind kind, const QString& path, const QString
 }
 
 // Loads a file; Missing gives an empty problem and false in `loaded`.
-File_Problem Load(const QString& path, QDomDocument& doc, bool& loaded) {
+File_Problem Load(const QString& path, qint64 max_size, QDomDocument& doc, bool& loaded) {
     loaded = false;
     QString reason;
-    switch (UComon::Load_Xml_File(path, doc, &reason)) {
+    switch (UComon::Load_Xml_File(path, doc, max_size, &reason)) {
     case UComon::Xml_Load_Result::Ok:
         loaded = true;
         return {};
@@ -125,7 +125,7 @@ File_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
 
     QDomDocument doc;
     bool loaded;
-    File_Problem problem = Load(path, doc, loaded);
+    File_Problem problem = Load(path, UComon::Max_DALI_Access_File_Size, doc, loaded);
     if (!loaded)
         return problem;
     const QDomElement root = UComon::Root_Element(doc);
@@ -197,7 +197,7 @@ File_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
 
     QDomDocument doc;
     bool loaded;
-    File_Problem problem = Load(path, doc, loaded);
+    File_Problem problem = Load(path, UComon::Max_DALI2_Access_File_Size, doc, loaded);
     if (!loaded)
         return problem;
 

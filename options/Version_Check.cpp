@@ -105,9 +105,14 @@ QByteArray Http_Get(const QString& url) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     const CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    if (rc == CURLE_OK)
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
-    if (rc != CURLE_OK)
+    // Only the site's own answer is a version: a redirection or any other status
+    // carries a body that says nothing about it.
+    if (rc != CURLE_OK || status != 200)
         return {};
     return body;
 }

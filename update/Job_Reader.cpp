@@ -152,6 +152,10 @@ bool Parse_Job(const QByteArray& xml, Update_Job& job, QString* error) {
     QDomDocument doc;
     QString msg;
     int line = 0, column = 0;
+    if (!Check_Xml_Shape(xml, &msg)) {
+        *error = QStringLiteral("the job is not a valid XML document: %1").arg(msg);
+        return false;
+    }
     if (!doc.setContent(xml, &msg, &line, &column)) {
         *error = QStringLiteral("the job is not a valid XML document: %1 (line %2, column %3)")
                      .arg(msg)
@@ -195,19 +199,20 @@ bool Parse_Job(const QByteArray& xml, Update_Job& job, QString* error) {
 }
 
 bool Read_Job(const QString& path, Update_Job& job, QString* error) {
-    QFile f(path);
-    if (!QFileInfo(path).isFile()) {
+    QByteArray bytes;
+    QString reason;
+    switch (Read_Bounded_File(path, Max_Job_File_Size, bytes, &reason)) {
+    case Xml_Load_Result::Ok:
+        return Parse_Job(bytes, job, error);
+    case Xml_Load_Result::Missing:
         if (error)
             *error = QStringLiteral("the job file %1 does not exist").arg(QDir::toNativeSeparators(path));
         return false;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
+    default:
         if (error)
-            *error = QStringLiteral("the job file %1 cannot be read: %2")
-                         .arg(QDir::toNativeSeparators(path), f.errorString());
+            *error = QStringLiteral("the job file %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
-    return Parse_Job(f.readAll(), job, error);
 }
 
 bool Check_Files(const Job_List& list, QString* error) {

@@ -55,6 +55,10 @@ TEST(Options_CheckVersion, AnswersOfTheSite) {
         {Http_Stub::Ok("   "), false},
         {"HTTP/1.0 404 Not Found\r\nContent-Length: 10\r\n\r\nVER. 9.999", false},
         {"HTTP/1.0 500 Internal Server Error\r\n\r\nVER. 9.999", false},
+        {"HTTP/1.0 301 Moved Permanently\r\nLocation: /x\r\nContent-Length: 10\r\n\r\nVER. 9.999", false},
+        {"HTTP/1.0 302 Found\r\nLocation: /x\r\nContent-Length: 10\r\n\r\nVER. 9.999", false},
+        {"HTTP/1.0 204 No Content\r\n\r\nVER. 9.999", false},
+        {"HTTP/1.0 203 Non-Authoritative Information\r\nContent-Length: 10\r\n\r\nVER. 9.999", false},
         {Http_Stub::Ok("VER. 1.502 " + QByteArray(1 << 20, 'x')), false}, // not a version answer
         {"garbage without a status line", false},
     };
