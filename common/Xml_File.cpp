@@ -264,7 +264,8 @@ bool Save_Files_Atomic(const QList<File_Content>& files, QString* failed_path, Q
     for (qsizetype i = 0; i < n; ++i) {
         if (!QFileInfo(files[i].path).isFile())
             continue;
-        previous[size_t(i)] = std::make_unique<QTemporaryFile>(files[i].path + QStringLiteral(".previous.XXXXXX"));
+        previous[size_t(i)] =
+            std::make_unique<QTemporaryFile>(files[i].path + QStringLiteral(".previous.XXXXXX"));
         QString why;
         if (!Keep_Aside(files[i].path, *previous[size_t(i)], &why)) {
             for (auto& s : staged)

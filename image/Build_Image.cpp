@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
-
 namespace USaveBincc {
 
 using UComon::Str_To_Int_Def;
@@ -348,10 +347,12 @@ bool Write_Bank_Files(const QString& project_dir, const Bank_Buffers& buffers, B
 
     // Nothing is written through a link leading out of the project.
     if (UComon::Link_Leads_Out(bin, project_dir))
-        return Fail(error, Line_File_Not_Saved, bin, QStringLiteral("the folder is a link leading out of the project"));
+        return Fail(error, Line_File_Not_Saved, bin,
+                    QStringLiteral("the folder is a link leading out of the project"));
     for (const QString& p : paths)
         if (UComon::Link_Leads_Out(p, project_dir))
-            return Fail(error, Line_File_Not_Saved, p, QStringLiteral("the file is a link leading out of the project"));
+            return Fail(error, Line_File_Not_Saved, p,
+                        QStringLiteral("the file is a link leading out of the project"));
     if (!QFileInfo(bin).isDir()) {
         if (!QFileInfo(project_dir).isDir())
             return Fail(error, Line_File_Not_Saved, paths[0],

@@ -210,7 +210,8 @@ bool Read_Job(const QString& path, Update_Job& job, QString* error) {
         return false;
     default:
         if (error)
-            *error = QStringLiteral("the job file %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
+            *error = QStringLiteral("the job file %1 cannot be read: %2")
+                         .arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
 }
