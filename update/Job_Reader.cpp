@@ -3,6 +3,7 @@
 #include "common/Comon_State.h"
 #include "common/Ip_Address.h"
 #include "common/Xml_File.h"
+#include "image/Config_Image.h"
 
 #include <QDir>
 #include <QFile>
@@ -237,6 +238,29 @@ bool Check_Files(const Job_List& list, QString* error) {
             return false;
         }
     }
+    return true;
+}
+
+bool Check_Bank_Sizes(const Update_Job& job, QString* error) {
+    using namespace USaveBincc;
+    static const struct {
+        const char* name;
+        qint64 size;
+    } banks[] = {{Bank_File, Bank_Size}, {ESP32_1_File, ESP32_1_Size}, {ESP32_2_File, ESP32_2_Size}};
+    for (const Job_List* list : {&job.standard, &job.esp32})
+        for (const Job_Operation& op : list->operations) {
+            const QFileInfo fi(QDir::fromNativeSeparators(op.file_name));
+            for (const auto& b : banks)
+                if (fi.fileName() == QLatin1String(b.name) && fi.isFile() && fi.size() != b.size) {
+                    if (error)
+                        *error =
+                            QStringLiteral("the bank file %1 holds %2 bytes, not %3: build the project again")
+                                .arg(QDir::toNativeSeparators(op.file_name))
+                                .arg(fi.size())
+                                .arg(b.size);
+                    return false;
+                }
+        }
     return true;
 }
 

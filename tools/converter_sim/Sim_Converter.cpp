@@ -104,7 +104,18 @@ std::optional<QByteArray> Converter::Handle(Port_Kind kind, const Peer& from, co
     Packet p;
     if (!Decode_Packet(datagram, p) || (p.code & Reply_Flag))
         return std::nullopt;
-    std::deque<Kept>& kept = kept_[from];
+    if (events.size() > Max_Events)
+        events.erase(events.begin(), events.end() - Max_Events / 2);
+    if (!kept_.contains(from) && kept_.size() >= Max_Peers) {
+        auto oldest = kept_.begin();
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+            if (it->last_heard < oldest->last_heard)
+                oldest = it;
+        kept_.erase(oldest);
+    }
+    Peer_Memory& memory = kept_[from];
+    memory.last_heard = ++heard_;
+    std::deque<Kept>& kept = memory.replies;
     for (const Kept& k : kept)
         if (k.seq == p.seq && k.request == datagram) {
             ++replayed;
@@ -112,7 +123,7 @@ std::optional<QByteArray> Converter::Handle(Port_Kind kind, const Peer& from, co
         }
     std::optional<QByteArray> reply = Execute(kind, p.code, p.seq, p.payload);
     kept.push_back({p.seq, datagram, reply});
-    if (kept.size() > 32)
+    if (kept.size() > Kept_Per_Peer)
         kept.pop_front();
     return reply;
 }

@@ -60,8 +60,14 @@ public:
     const Memory& memory() const { return memory_; }
     bool esp32() const { return esp32_; }
     bool in_boot() const { return boot_; }
-    // What happened, one line per event worth telling (sessions, erases, starts, records).
+    // What happened, one line per event worth telling (sessions, erases, starts, records);
+    // the oldest half is dropped when it grows beyond Max_Events.
     QStringList events;
+    static constexpr int Max_Events = 1000;
+    // Senders whose last replies are kept for their retries; the one heard from
+    // longest ago is forgotten when a new one comes and the list is full.
+    static constexpr int Max_Peers = 64;
+    static constexpr int Kept_Per_Peer = 32;
     int executed = 0; // requests carried out
     int replayed = 0; // retries answered from the kept replies
 
@@ -81,7 +87,12 @@ private:
         QByteArray request;
         std::optional<QByteArray> reply;
     };
-    QHash<Peer, std::deque<Kept>> kept_;
+    struct Peer_Memory {
+        std::deque<Kept> replies;
+        quint64 last_heard = 0;
+    };
+    QHash<Peer, Peer_Memory> kept_;
+    quint64 heard_ = 0;
 };
 
 } // namespace Sim

@@ -27,10 +27,14 @@ bool Udp_Link::Open(QString* error) {
 }
 
 int Udp_Link::Timeout_Ms() const {
-    if (srtt_us_ < 0)
-        return timing_.initial_timeout_ms;
-    const double rto_ms = (srtt_us_ + std::max(1000.0, 4 * rttvar_us_)) / 1000.0;
-    return std::clamp(int(std::ceil(rto_ms)), timing_.min_timeout_ms, timing_.max_timeout_ms);
+    int timeout = timing_.initial_timeout_ms;
+    if (srtt_us_ >= 0) {
+        const double rto_ms = (srtt_us_ + std::max(1000.0, 4 * rttvar_us_)) / 1000.0;
+        timeout = std::clamp(int(std::ceil(rto_ms)), timing_.min_timeout_ms, timing_.max_timeout_ms);
+    }
+    // A time-out that had to grow before an answer came stays grown until a reply to
+    // a first send measures the round trip again.
+    return std::max(timeout, backed_off_ms_);
 }
 
 void Udp_Link::Sample(qint64 rtt_us) {
@@ -71,9 +75,13 @@ bool Udp_Link::Exchange(quint32 address, quint16 port, quint8 code, const QByteA
                 Packet p;
                 if (d.senderAddress().toIPv4Address() != address || d.senderPort() != port ||
                     !Decode_Packet(d.data(), p) || p.seq != request.seq || p.code != (code | Reply_Flag))
-                    continue;     // a late reply to an earlier request, or not ours
-                if (attempt == 1) // only the first send gives a clear round trip
+                    continue;       // a late reply to an earlier request, or not ours
+                if (attempt == 1) { // only the first send gives a clear round trip
                     Sample(t.nsecsElapsed() / 1000);
+                    backed_off_ms_ = 0;
+                } else {
+                    backed_off_ms_ = timeout;
+                }
                 reply = p;
                 return true;
             }

@@ -40,6 +40,8 @@ Update_Exit Updater::Run(const QString& job_path, QString* error) {
     Log(QStringLiteral("Job %1").arg(QDir::toNativeSeparators(job_path)));
     if (!Read_Job(job_path, job_, error))
         return Exit_Job;
+    if (!Check_Bank_Sizes(job_, error))
+        return Exit_Job;
     if (!job_.title.isEmpty())
         Log(job_.title);
     progress_.job_title = job_.title;
@@ -205,6 +207,18 @@ Update_Exit Updater::Run_Operation(int index, const Job_Operation& op, const QBy
                      reply, error, &exit)) {
             *error = QStringLiteral("at %1: %2").arg(Hex(address), *error);
             return exit;
+        }
+        // The reply names what was written: the same address and length, or the
+        // converter wrote something else.
+        Payload_Reader echo(reply.payload);
+        echo.u8();
+        const quint32 got_address = echo.u32();
+        const quint16 got_length = echo.u16();
+        if (!echo.at_end() || got_address != address || got_length != part.size()) {
+            *error = QStringLiteral("at %1: the converter reports another write than was sent (%2, %3 bytes)")
+                         .arg(Hex(address), Hex(got_address))
+                         .arg(got_length);
+            return Exit_Refused;
         }
         progress_.done += part.size();
         Progress();
