@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks for building and testing.
 set -euo pipefail
-need=(cmake ninja-build g++ qt6-base-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+need=(cmake ninja-build g++ clang-14 libclang-rt-14-dev qt6-base-dev libcurl4-openssl-dev libgtest-dev libgmock-dev
+  libbenchmark-dev xvfb xauth)
 missing=()
 for p in "${need[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -189,9 +189,10 @@ TEST(Options_Connection, ManualCheckShowsTheAnswer) {
     Program p;
     Recorder r;
     p.start();
-    for (const auto& [answer, text] :
+    for (const auto& c :
          {std::pair{"VER. 1.502", "New Version Available"}, std::pair{"VER. 1.501", "No Update Available"}}) {
-        Http_Stub server(Http_Stub::Ok(answer));
+        const char* const text = c.second;
+        Http_Stub server(Http_Stub::Ok(c.first));
         Version_Check_Host = QString("127.0.0.1:%1").arg(server.port());
         Open_Options(r, [&](TFSoftOptions* o) {
             o->Btn_Check_UpdateClick();
