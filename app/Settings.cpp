@@ -76,12 +76,14 @@ bool Write_Settings(QString* reason) {
         return g;
     };
     auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    // A character XML cannot hold would make the whole file unreadable, and every
+    // setting with it; project names are refused before they get here.
     QDomElement proj = group("lastproj");
-    Add_Text_Child(doc, proj, QStringLiteral("projectname"), Project_Name);
+    Add_Text_Child(doc, proj, QStringLiteral("projectname"), Xml_Holdable_Text(Project_Name));
     QDomElement ip = group("lastipadd");
-    Add_Text_Child(doc, ip, QStringLiteral("ipaddress"), Device_IP);
+    Add_Text_Child(doc, ip, QStringLiteral("ipaddress"), Xml_Holdable_Text(Device_IP));
     QDomElement lang = group("lastlang");
-    Add_Text_Child(doc, lang, QStringLiteral("language"), Current_Language);
+    Add_Text_Child(doc, lang, QStringLiteral("language"), Xml_Holdable_Text(Current_Language));
     QDomElement internet = group("lastinternet");
     Add_Text_Child(doc, internet, QStringLiteral("enable_internet"), flag(Enable_Internet));
     Add_Text_Child(doc, internet, QStringLiteral("enable_update"), flag(Enable_Update));

@@ -154,25 +154,44 @@ QDomElement Add_Text_Child(QDomDocument& doc, QDomElement& parent, const QString
     return e;
 }
 
+namespace {
+
+// Length of the character at `i` (1, or 2 for a surrogate pair) when XML can hold it, else 0.
+int Holdable_Length(const QString& text, qsizetype i) {
+    const char16_t u = text.at(i).unicode();
+    if (QChar::isHighSurrogate(u))
+        return i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 0;
+    if (QChar::isLowSurrogate(u))
+        return 0;
+    if (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D)
+        return 0;
+    return u == 0xFFFE || u == 0xFFFF ? 0 : 1;
+}
+
+} // namespace
+
 bool Xml_Can_Hold(const QString& text) {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (QChar::isHighSurrogate(u)) {
-            if (i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-                ++i;
-                continue;
-            }
+    for (qsizetype i = 0; i < text.size();) {
+        const int n = Holdable_Length(text, i);
+        if (n == 0)
             return false;
-        }
-        if (QChar::isLowSurrogate(u))
-            return false;
-        if (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D)
-            return false;
-        if (u == 0xFFFE || u == 0xFFFF)
-            return false;
+        i += n;
     }
     return true;
+}
+
+QString Xml_Holdable_Text(const QString& text) {
+    if (Xml_Can_Hold(text))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const int n = Holdable_Length(text, i);
+        if (n > 0)
+            out.append(text.constData() + i, n);
+        i += n > 0 ? n : 1;
+    }
+    return out;
 }
 
 bool Save_File_Atomic(const QString& path, const QByteArray& bytes, QString* reason) {

@@ -50,6 +50,9 @@ QDomElement Add_Text_Child(QDomDocument& doc, QDomElement& parent, const QString
 // neither U+FFFE nor U+FFFF.
 bool Xml_Can_Hold(const QString& text);
 
+// `text` without the characters that Xml_Can_Hold refuses.
+QString Xml_Holdable_Text(const QString& text);
+
 // True when `path` is a symbolic link (dangling or not) whose target lies outside
 // the folder `folder` (the folder itself counts as inside).
 bool Link_Leads_Out(const QString& path, const QString& folder);

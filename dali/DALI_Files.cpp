@@ -62,9 +62,7 @@ void Finish(QXmlStreamWriter& w) {
     w.writeEndDocument();
 }
 
-bool Ensure_Shape(Cell_Grid& g, int cols, int rows) {
-    return g.Cols() == cols && g.Rows() == rows;
-}
+bool Ensure_Shape(Cell_Grid& g, int cols, int rows) { return g.Cols() == cols && g.Rows() == rows; }
 
 } // namespace
 
@@ -78,39 +76,7 @@ QString File_Problem::Message(const std::function<QString(int)>& line_text) cons
     return text;
 }
 
-QString Xml_Safe(const QString& text) {
-    auto allowed = [](const QChar* p, const QChar* end, int& len) {
-        const char16_t u = p->unicode();
-        len = 1;
-        if (QChar::isHighSurrogate(u)) {
-            if (p + 1 < end && (p + 1)->isLowSurrogate()) {
-                len = 2;
-                return true;
-            }
-            return false;
-        }
-        if (QChar::isLowSurrogate(u))
-            return false;
-        if (u < 0x20)
-            return u == 0x09 || u == 0x0A || u == 0x0D;
-        return u != 0xFFFE && u != 0xFFFF;
-    };
-    const QChar* begin = text.constData();
-    const QChar* end = begin + text.size();
-    int len = 1;
-    const QChar* p = begin;
-    while (p < end && allowed(p, end, len))
-        p += len;
-    if (p == end)
-        return text;
-    QString out(begin, p - begin);
-    while (p < end) {
-        if (allowed(p, end, len))
-            out.append(p, len);
-        p += len;
-    }
-    return out;
-}
+QString Xml_Safe(const QString& text) { return UComon::Xml_Holdable_Text(text); }
 
 File_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
     if (!Ensure_Shape(devices, Device_Cols, Device_Count + 1))

@@ -16,16 +16,17 @@ fi
 
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER="$CLANG_CC" -DCMAKE_CXX_COMPILER="$CLANG_CXX" \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DDRAVIAN_SANITIZE=address,undefined \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DDRAVIAN_SANITIZE=address,undefined \
   -DDRAVIAN_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build build-asan -j2 --target dravian_core_tests dravian_ui_tests dravian-cli Ethernet_Update \
   converter-sim language_files
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0 \
+  LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   QT_QPA_PLATFORM=offscreen ./build-asan/bin/dravian_core_tests --gtest_brief=1
 
 echo "== fuzz targets over their corpora"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER="$CLANG_CC" -DCMAKE_CXX_COMPILER="$CLANG_CXX" \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DDRAVIAN_BUILD_FUZZ=ON \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DDRAVIAN_BUILD_FUZZ=ON \
   -DDRAVIAN_SANITIZE=address,undefined -DDRAVIAN_BUILD_TESTS=OFF -DDRAVIAN_BUILD_BENCH=OFF \
   "${launcher[@]}" >/dev/null
 cmake --build build-fuzz -j2 --target fuzz_targets

@@ -448,3 +448,16 @@ TEST(File_Safety, A_Remembered_Project_Leading_Out_Of_PROJECTS_Is_Not_Restored) 
         EXPECT_EQ(Project_Name.isEmpty(), !c.active);
     }
 }
+
+TEST(File_Safety, A_Setting_With_A_Character_XML_Cannot_Hold_Does_Not_Cost_The_Others) {
+    Temp_Program p;
+    Set_Program_Folders(p.dir());
+    Device_IP = QStringLiteral("10.0.0.7\x01");
+    Current_Language = QStringLiteral("Deutsch");
+    Enable_Internet = true;
+    ASSERT_TRUE(Write_Settings());
+    Read_Settings();
+    EXPECT_EQ(Device_IP, "10.0.0.7");
+    EXPECT_EQ(Current_Language, "Deutsch");
+    EXPECT_TRUE(Enable_Internet);
+}
