@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QXmlStreamReader>
 
 #include <filesystem>
@@ -227,28 +227,50 @@ bool Replace_File(const QString& from, const QString& to) {
     return !ec;
 }
 
-// A copy of `path` beside it, flushed; false when the copy could not be made whole.
-bool Keep_Aside(const QString& path, QTemporaryFile& copy, QString* reason) {
-    QFile src(path);
-    if (!src.open(QIODevice::ReadOnly) || !copy.open()) {
-        Set(reason, src.isOpen() ? copy.errorString() : src.errorString());
-        return false;
-    }
-    while (!src.atEnd()) {
-        const QByteArray chunk = src.read(64 * 1024);
-        if (src.error() != QFileDevice::NoError) {
+// Keeps the previous `path` aside under a new name beside it: a second link to the same
+// file where the file system has them (no data written), else a flushed copy. Empty
+// when it could not be kept.
+QString Keep_Aside(const QString& path, QString* reason) {
+    namespace fs = std::filesystem;
+    const fs::path from(QFile::encodeName(path).toStdString());
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString aside =
+            path + QStringLiteral(".previous.%1")
+                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        std::error_code ec;
+        fs::create_hard_link(from, fs::path(QFile::encodeName(aside).toStdString()), ec);
+        if (!ec)
+            return aside;
+        if (ec == std::errc::file_exists)
+            continue;
+        // No links here: a copy, flushed whole.
+        QFile src(path), copy(aside);
+        if (!src.open(QIODevice::ReadOnly)) {
             Set(reason, src.errorString());
-            return false;
+            return {};
         }
-        if (copy.write(chunk) != chunk.size())
-            break;
+        if (!copy.open(QIODevice::NewOnly)) {
+            if (copy.error() == QFileDevice::OpenError && QFileInfo::exists(aside))
+                continue;
+            Set(reason, copy.errorString());
+            return {};
+        }
+        bool ok = true;
+        while (ok && !src.atEnd()) {
+            const QByteArray chunk = src.read(64 * 1024);
+            ok = src.error() == QFileDevice::NoError && copy.write(chunk) == chunk.size();
+        }
+        ok = ok && copy.flush() && copy.error() == QFileDevice::NoError;
+        if (!ok) {
+            Set(reason, src.error() != QFileDevice::NoError ? src.errorString() : copy.errorString());
+            copy.close();
+            QFile::remove(aside);
+            return {};
+        }
+        return aside;
     }
-    if (!copy.flush() || copy.error() != QFileDevice::NoError) {
-        Set(reason, copy.errorString());
-        return false;
-    }
-    copy.close();
-    return true;
+    Set(reason, QStringLiteral("no free name beside the file"));
+    return {};
 }
 
 } // namespace
@@ -278,15 +300,19 @@ bool Save_Files_Atomic(const QList<File_Content>& files, QString* failed_path, Q
         }
     }
     // 2. The previous files kept aside, to be put back if a later one fails.
-    std::vector<std::unique_ptr<QTemporaryFile>> previous;
-    previous.resize(size_t(n));
+    QStringList previous(n);
+    auto drop_previous = [&] {
+        for (const QString& aside : previous)
+            if (!aside.isEmpty())
+                QFile::remove(aside);
+    };
     for (qsizetype i = 0; i < n; ++i) {
         if (!QFileInfo(files[i].path).isFile())
             continue;
-        previous[size_t(i)] =
-            std::make_unique<QTemporaryFile>(files[i].path + QStringLiteral(".previous.XXXXXX"));
         QString why;
-        if (!Keep_Aside(files[i].path, *previous[size_t(i)], &why)) {
+        previous[i] = Keep_Aside(files[i].path, &why);
+        if (previous[i].isEmpty()) {
+            drop_previous();
             for (auto& s : staged)
                 s->cancelWriting();
             return fail(i, why);
@@ -298,15 +324,17 @@ bool Save_Files_Atomic(const QList<File_Content>& files, QString* failed_path, Q
             continue;
         const QString why = staged[size_t(i)]->errorString();
         for (qsizetype j = 0; j < i; ++j) {
-            if (previous[size_t(j)])
-                Replace_File(previous[size_t(j)]->fileName(), files[j].path);
-            else
+            if (!previous[j].isEmpty() && Replace_File(previous[j], files[j].path))
+                previous[j].clear();
+            else if (previous[j].isEmpty())
                 QFile::remove(files[j].path);
         }
         for (qsizetype j = i + 1; j < n; ++j)
             staged[size_t(j)]->cancelWriting();
+        drop_previous();
         return fail(i, why);
     }
+    drop_previous();
     return true;
 }
 
