@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -19,6 +20,9 @@ inline const QString& Fuzz_Dir() {
     static const QString dir = [] {
         const QString d = QDir::tempPath() + QStringLiteral("/dravian-fuzz-%1").arg(::getpid());
         QDir().mkpath(d + QStringLiteral("/PROJECTS/P/bin"));
+        std::atexit([] {
+            QDir(QDir::tempPath() + QStringLiteral("/dravian-fuzz-%1").arg(::getpid())).removeRecursively();
+        });
         UComon::Set_Program_Folders(d);
         return d;
     }();
