@@ -51,7 +51,8 @@ bool Flag(const QDomElement& internet, const char* leaf) {
 void Read_Settings() {
     Set_Setting_Defaults();
     QDomDocument doc;
-    if (Load_Xml_File(Settings_File_Path(), doc, Max_Settings_File_Size) != Xml_Load_Result::Ok)
+    if (Load_Xml_File(Settings_File_Path(), doc, Max_Settings_File_Size, nullptr, Links::Followed) !=
+        Xml_Load_Result::Ok)
         return;
     const QDomElement root = Root_Element(doc);
     if (root.isNull())
@@ -89,7 +90,7 @@ bool Write_Settings(QString* reason) {
     Add_Text_Child(doc, internet, QStringLiteral("enable_update"), flag(Enable_Update));
     Add_Text_Child(doc, internet, QStringLiteral("enable_jump_field_tables"), flag(Enable_Jump_Field_Tables));
     Add_Text_Child(doc, internet, QStringLiteral("Double_Click_Auto_Size"), flag(Double_Click_Auto_Size));
-    return Save_Xml_File(Settings_File_Path(), doc, reason);
+    return Save_Xml_File(Settings_File_Path(), doc, reason, Links::Followed);
 }
 
 void Set_Files() {

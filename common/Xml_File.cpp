@@ -49,14 +49,15 @@ bool Link_Leads_Out(const QString& path, const QString& folder) {
     return !Inside(target, folder);
 }
 
-Xml_Load_Result Read_Bounded_File(const QString& path, qint64 max_size, QByteArray& bytes, QString* reason) {
+Xml_Load_Result Read_Bounded_File(const QString& path, qint64 max_size, QByteArray& bytes, QString* reason,
+                                  Links links) {
     bytes.clear();
     const QFileInfo fi(path);
     if (!fi.exists() && !fi.isSymLink()) {
         Set(reason, QStringLiteral("file not found"));
         return Xml_Load_Result::Missing;
     }
-    if (Link_Leads_Out(path, fi.absolutePath())) {
+    if (links == Links::Confined && Link_Leads_Out(path, fi.absolutePath())) {
         Set(reason, QStringLiteral("the file is a link leading out of its folder"));
         return Xml_Load_Result::Unreadable;
     }
@@ -116,10 +117,11 @@ bool Check_Xml_Shape(const QByteArray& bytes, QString* reason) {
     return true;
 }
 
-Xml_Load_Result Load_Xml_File(const QString& path, QDomDocument& doc, qint64 max_size, QString* reason) {
+Xml_Load_Result Load_Xml_File(const QString& path, QDomDocument& doc, qint64 max_size, QString* reason,
+                              Links links) {
     doc.clear();
     QByteArray bytes;
-    const Xml_Load_Result r = Read_Bounded_File(path, max_size, bytes, reason);
+    const Xml_Load_Result r = Read_Bounded_File(path, max_size, bytes, reason, links);
     if (r != Xml_Load_Result::Ok)
         return r;
     if (!Check_Xml_Shape(bytes, reason))
@@ -194,8 +196,8 @@ QString Xml_Holdable_Text(const QString& text) {
     return out;
 }
 
-bool Save_File_Atomic(const QString& path, const QByteArray& bytes, QString* reason) {
-    if (Link_Leads_Out(path, QFileInfo(path).absolutePath())) {
+bool Save_File_Atomic(const QString& path, const QByteArray& bytes, QString* reason, Links links) {
+    if (links == Links::Confined && Link_Leads_Out(path, QFileInfo(path).absolutePath())) {
         Set(reason, QStringLiteral("the file is a link leading out of its folder"));
         return false;
     }
@@ -338,8 +340,8 @@ bool Save_Files_Atomic(const QList<File_Content>& files, QString* failed_path, Q
     return true;
 }
 
-bool Save_Xml_File(const QString& path, const QDomDocument& doc, QString* reason) {
-    return Save_File_Atomic(path, doc.toByteArray(2), reason);
+bool Save_Xml_File(const QString& path, const QDomDocument& doc, QString* reason, Links links) {
+    return Save_File_Atomic(path, doc.toByteArray(2), reason, links);
 }
 
 } // namespace UComon

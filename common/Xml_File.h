@@ -19,12 +19,17 @@ inline constexpr qint64 Max_Language_File_Size = 2 * 1024 * 1024;
 
 enum class Xml_Load_Result { Ok, Missing, Unreadable, Not_Well_Formed };
 
+// Whether a file may be a symbolic link leading out of its folder. Project files and
+// what is built from them never are; the program's own settings and language files
+// may be placed elsewhere by whoever installs the program.
+enum class Links { Confined, Followed };
+
 // Reads a whole file of at most `max_size` bytes. Missing only when nothing is
 // there; a folder, a dangling link or a link leading out of the file's folder is
 // Unreadable, and so is a file larger than `max_size` (read no further than that).
 // On failure `reason` says why.
 Xml_Load_Result Read_Bounded_File(const QString& path, qint64 max_size, QByteArray& bytes,
-                                  QString* reason = nullptr);
+                                  QString* reason = nullptr, Links links = Links::Confined);
 
 // Checks a document without building it: well-formed, nested no deeper than
 // Max_Xml_Depth. Iterative, and stops at the first fault.
@@ -33,7 +38,7 @@ bool Check_Xml_Shape(const QByteArray& bytes, QString* reason = nullptr);
 // Loads a whole XML file of at most `max_size` bytes, refusing one nested deeper than
 // Max_Xml_Depth as not well-formed. On failure `reason` says why (for a message).
 Xml_Load_Result Load_Xml_File(const QString& path, QDomDocument& doc, qint64 max_size,
-                              QString* reason = nullptr);
+                              QString* reason = nullptr, Links links = Links::Confined);
 
 // The root of a document: its first element at document level, whatever its name.
 // A declaration or a comment before it does not matter.
@@ -59,13 +64,15 @@ bool Link_Leads_Out(const QString& path, const QString& folder);
 
 // Writes the document atomically: either the whole new file is in place, or the old
 // file is untouched. On failure `reason` says why.
-bool Save_Xml_File(const QString& path, const QDomDocument& doc, QString* reason = nullptr);
+bool Save_Xml_File(const QString& path, const QDomDocument& doc, QString* reason = nullptr,
+                   Links links = Links::Confined);
 
 // Writes bytes atomically, as Save_Xml_File does: every byte is written and flushed
 // to the disk before the new file replaces the old one, and any failure of the file
 // system on the way (a full disk, a size limit) leaves the old file as it was. A
-// target that is a link leading out of its folder is refused.
-bool Save_File_Atomic(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+// target that is a link leading out of its folder is refused unless `links` allows it.
+bool Save_File_Atomic(const QString& path, const QByteArray& bytes, QString* reason = nullptr,
+                      Links links = Links::Confined);
 
 // One file of a set that is replaced all or none.
 struct File_Content {

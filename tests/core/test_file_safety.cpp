@@ -461,3 +461,21 @@ TEST(File_Safety, A_Setting_With_A_Character_XML_Cannot_Hold_Does_Not_Cost_The_O
     EXPECT_EQ(Current_Language, "Deutsch");
     EXPECT_TRUE(Enable_Internet);
 }
+
+TEST(File_Safety, Settings_And_Language_Files_May_Be_Links_To_Elsewhere) {
+    Temp_Program p;
+    Set_Program_Folders(p.dir());
+    p.write("elsewhere/Dravian.xml",
+            "<Conf_Settings><lastipadd><ipaddress>10.1.1.1</ipaddress></lastipadd></Conf_Settings>");
+    p.write("elsewhere/Deutsch.lng", "STR0 = Anfang\n");
+    ASSERT_TRUE(QFile::link(p.path("elsewhere/Dravian.xml"), Settings_File_Path()));
+    ASSERT_TRUE(QFile::link(p.path("elsewhere/Deutsch.lng"), p.path("LANGUAGE/Deutsch.lng")));
+    Read_Settings();
+    EXPECT_EQ(Device_IP, "10.1.1.1");
+    Device_IP = "10.2.2.2";
+    ASSERT_TRUE(Write_Settings());
+    EXPECT_TRUE(Read_File(p.path("elsewhere/Dravian.xml")).contains("10.2.2.2"));
+    Current_Language = "Deutsch";
+    Load_Language();
+    EXPECT_EQ(T(0), "Anfang");
+}
