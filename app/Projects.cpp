@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "common/Comon_State.h"
+#include "common/Xml_File.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,6 +57,8 @@ bool Is_Single_Folder_Name(const QString& name) {
            name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QChar(0));
 }
 
+bool Project_Name_Allowed(const QString& name) { return Is_Single_Folder_Name(name) && Xml_Can_Hold(name); }
+
 int Check_Project_Name(const QString& name) {
     if (name.isEmpty())
         return 107;
@@ -63,7 +66,7 @@ int Check_Project_Name(const QString& name) {
     // would not come back from the settings file.
     if (Has_Surrounding_Blanks(name))
         return 105;
-    if (!Is_Single_Folder_Name(name))
+    if (!Project_Name_Allowed(name))
         return 105;
     // A folder whose name begins with a dot is hidden on Linux and never listed.
     if (name.startsWith(QLatin1Char('.')))

@@ -6,16 +6,23 @@
 
 namespace UComon {
 
+// Message: a configuration whose name the program's files cannot hold.
+inline constexpr int Line_Name_Not_Storable = 906;
+
 // Whether `name` names one folder inside PROJECTS (not "." or "..", no separator).
 bool Is_Single_Folder_Name(const QString& name);
 
 // Whether `name` may become a new project. Returns 0, else the text-table line of
 // the refusal: 107 empty name; 105 a name that would not come back unchanged, that
-// the Open list would not show or that Windows cannot hold (blanks around it, a
+// XML cannot hold, that the Open list would not show or that Windows cannot hold (blanks around it, a
 // separator, a first dot, a character among < > : " / \ | ? * or a control
 // character, a final dot, a device name such as CON, NUL or COM1); 106 a folder of
 // that name exists, letter case not distinguished.
 int Check_Project_Name(const QString& name);
+
+// True when `name` is one folder name that the settings file and the update job can
+// hold: no path separator, not "." or "..", no character that XML cannot hold.
+bool Project_Name_Allowed(const QString& name);
 
 // Creates the project `name` exactly as typed and makes it active. Returns 0 on
 // success, else the refusal of Check_Project_Name, or 105 when the folder cannot be

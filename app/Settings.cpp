@@ -54,7 +54,8 @@ bool Flag(const QDomElement& internet, const char* leaf) {
 void Read_Settings() {
     Set_Setting_Defaults();
     QDomDocument doc;
-    if (Load_Xml_File(Settings_File_Path(), doc) != Xml_Load_Result::Ok)
+    if (Load_Xml_File(Settings_File_Path(), doc, Max_Settings_File_Size, nullptr, Links::Followed) !=
+        Xml_Load_Result::Ok)
         return;
     const QDomElement root = Root_Element(doc);
     if (root.isNull())
@@ -86,12 +87,14 @@ bool Write_Settings(QString* reason) {
         return g;
     };
     auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    // A character XML cannot hold would make the whole file unreadable, and every
+    // setting with it; project names are refused before they get here.
     QDomElement proj = group("lastproj");
-    Add_Text_Child(doc, proj, QStringLiteral("projectname"), Project_Name);
+    Add_Text_Child(doc, proj, QStringLiteral("projectname"), Xml_Holdable_Text(Project_Name));
     QDomElement ip = group("lastipadd");
-    Add_Text_Child(doc, ip, QStringLiteral("ipaddress"), Device_IP);
+    Add_Text_Child(doc, ip, QStringLiteral("ipaddress"), Xml_Holdable_Text(Device_IP));
     QDomElement lang = group("lastlang");
-    Add_Text_Child(doc, lang, QStringLiteral("language"), Current_Language);
+    Add_Text_Child(doc, lang, QStringLiteral("language"), Xml_Holdable_Text(Current_Language));
     QDomElement internet = group("lastinternet");
     Add_Text_Child(doc, internet, QStringLiteral("enable_internet"), flag(Enable_Internet));
     Add_Text_Child(doc, internet, QStringLiteral("enable_update"), flag(Enable_Update));
@@ -103,7 +106,7 @@ bool Write_Settings(QString* reason) {
         Add_Text_Child(doc, window, QStringLiteral("left"), QString::number(Main_Window_Left));
         Add_Text_Child(doc, window, QStringLiteral("top"), QString::number(Main_Window_Top));
     }
-    return Save_Xml_File(Settings_File_Path(), doc, reason);
+    return Save_Xml_File(Settings_File_Path(), doc, reason, Links::Followed);
 }
 
 void Set_Files() {
@@ -121,8 +124,10 @@ void Set_Files() {
 }
 
 void Restore_Project() {
-    // Only a folder inside PROJECTS can be the active project, never ".." or a path.
-    if (Is_Single_Folder_Name(Project_Name) && QFileInfo(Join_Path(Projects_Dir, Project_Name)).isDir()) {
+    // Only a folder of PROJECTS itself: no path, no link leading elsewhere.
+    const QString dir = Join_Path(Projects_Dir, Project_Name);
+    if (!Project_Name.isEmpty() && Project_Name_Allowed(Project_Name) && QFileInfo(dir).isDir() &&
+        !Link_Leads_Out(dir, Projects_Dir)) {
         Project_Dir = Join_Path(Projects_Dir, Project_Name);
     } else {
         Project_Name.clear();

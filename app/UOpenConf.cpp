@@ -2,6 +2,7 @@
 
 #include "app/Projects.h"
 #include "common/Comon_State.h"
+#include "common/UMessages.h"
 #include "common/UStyle.h"
 
 #include <QKeyEvent>
@@ -79,6 +80,15 @@ bool TFOpenConf::eventFilter(QObject* o, QEvent* e) {
         }
     }
     return TDialog_Base::eventFilter(o, e);
+}
+
+void TFOpenConf::accept() {
+    if (!Name_Conf.isEmpty() && !Project_Name_Allowed(Name_Conf)) {
+        Show_Message_Text(Msg_Kind::Error, T(Line_Name_Not_Storable) + QLatin1Char('\n') + Name_Conf,
+                          Line_Name_Not_Storable);
+        return;
+    }
+    TDialog_Base::accept();
 }
 
 void TFOpenConf::showEvent(QShowEvent* e) {

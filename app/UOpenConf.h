@@ -21,6 +21,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // A configuration whose name cannot be stored is refused with a message.
+    void accept() override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 };

@@ -78,7 +78,7 @@ TParGen Read_ParGen(const QDomDocument& doc) {
 }
 
 Xml_Load_Result Load_ParGen(const QString& path, QDomDocument& doc, TParGen& values, QString* reason) {
-    const Xml_Load_Result r = Load_Xml_File(path, doc, reason);
+    const Xml_Load_Result r = Load_Xml_File(path, doc, Max_ParGen_File_Size, reason);
     values = r == Xml_Load_Result::Ok ? Read_ParGen(doc) : TParGen();
     return r;
 }

@@ -35,10 +35,10 @@ File_Problem Problem(File_Problem::Kind kind, File_Problem::File file, const QSt
 }
 
 // Loads a file; Missing gives an empty problem and false in `loaded`.
-File_Problem Load(File_Problem::File file, const QString& path, QDomDocument& doc, bool& loaded) {
+File_Problem Load(File_Problem::File file, const QString& path, qint64 max_size, QDomDocument& doc, bool& loaded) {
     loaded = false;
     QString reason;
-    switch (UComon::Load_Xml_File(path, doc, &reason)) {
+    switch (UComon::Load_Xml_File(path, doc, max_size, &reason)) {
     case UComon::Xml_Load_Result::Ok:
         loaded = true;
         return {};
@@ -103,39 +103,7 @@ QString File_Problem::Cli_Message(const std::function<QString(int)>& line_text) 
     return text;
 }
 
-QString Xml_Safe(const QString& text) {
-    auto allowed = [](const QChar* p, const QChar* end, int& len) {
-        const char16_t u = p->unicode();
-        len = 1;
-        if (QChar::isHighSurrogate(u)) {
-            if (p + 1 < end && (p + 1)->isLowSurrogate()) {
-                len = 2;
-                return true;
-            }
-            return false;
-        }
-        if (QChar::isLowSurrogate(u))
-            return false;
-        if (u < 0x20)
-            return u == 0x09 || u == 0x0A || u == 0x0D;
-        return u != 0xFFFE && u != 0xFFFF;
-    };
-    const QChar* begin = text.constData();
-    const QChar* end = begin + text.size();
-    int len = 1;
-    const QChar* p = begin;
-    while (p < end && allowed(p, end, len))
-        p += len;
-    if (p == end)
-        return text;
-    QString out(begin, p - begin);
-    while (p < end) {
-        if (allowed(p, end, len))
-            out.append(p, len);
-        p += len;
-    }
-    return out;
-}
+QString Xml_Safe(const QString& text) { return UComon::Xml_Holdable_Text(text); }
 
 File_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
     if (!Ensure_Shape(devices, Device_Cols, Device_Count + 1))
@@ -150,7 +118,7 @@ File_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
 
     QDomDocument doc;
     bool loaded;
-    File_Problem problem = Load(File_Problem::Devices, path, doc, loaded);
+    File_Problem problem = Load(File_Problem::Devices, path, UComon::Max_DALI_Access_File_Size, doc, loaded);
     if (!loaded)
         return problem;
     const QDomElement root = UComon::Root_Element(doc);
@@ -224,7 +192,7 @@ File_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
 
     QDomDocument doc;
     bool loaded;
-    File_Problem problem = Load(File_Problem::DALI2, path, doc, loaded);
+    File_Problem problem = Load(File_Problem::DALI2, path, UComon::Max_DALI2_Access_File_Size, doc, loaded);
     if (!loaded)
         return problem;
 

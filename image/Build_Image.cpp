@@ -2,15 +2,13 @@
 
 #include "common/Comon_State.h"
 #include "common/Decimal_Number.h"
+#include "common/Xml_File.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QXmlStreamReader>
-
-#include <memory>
 
 namespace USaveBincc {
 
@@ -56,20 +54,29 @@ bool Fail(Build_Error* error, int line, const QString& file, const QString& reas
 }
 
 // Reads a project file whole. A missing file is no error: `present` is false and the
-// build takes the defaults of its part.
-bool Read_Project_File(const QString& path, QByteArray& bytes, bool& present, Build_Error* error) {
+// build takes the defaults of its part. A folder, a dangling link, a link leading out
+// of the project folder or a file beyond its size limit cannot be read.
+bool Read_Project_File(const QString& path, qint64 max_size, QByteArray& bytes, bool& present,
+                       Build_Error* error) {
     present = false;
-    bytes.clear();
-    if (!QFileInfo(path).isFile())
+    QString reason;
+    switch (UComon::Read_Bounded_File(path, max_size, bytes, &reason)) {
+    case UComon::Xml_Load_Result::Missing:
         return true;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Fail(error, Line_File_Not_Read, path, f.errorString());
-    bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return Fail(error, Line_File_Not_Read, path, f.errorString());
-    present = true;
-    return true;
+    case UComon::Xml_Load_Result::Ok:
+        present = true;
+        return true;
+    default:
+        return Fail(error, Line_File_Not_Read, path, reason);
+    }
+}
+
+bool Too_Deep(const QXmlStreamReader& x, const QString& path, Build_Error* error) {
+    return Fail(error, Line_File_Not_XML, path,
+                QStringLiteral("elements nested deeper than %1 levels (line %2, column %3)")
+                    .arg(UComon::Max_Xml_Depth)
+                    .arg(x.lineNumber())
+                    .arg(x.columnNumber()));
 }
 
 bool Not_Well_Formed(const QXmlStreamReader& x, const QString& path, Build_Error* error) {
@@ -88,20 +95,29 @@ bool Root_Child_Texts(const QByteArray& bytes, const QString& path, QHash<QStrin
     QXmlStreamReader x(bytes);
     x.setNamespaceProcessing(false);
     int depth = 0;
+    QString name, text; // of the root's child being read: all the text inside it
     while (!x.atEnd()) {
-        const QXmlStreamReader::TokenType t = x.readNext();
-        if (t == QXmlStreamReader::StartElement) {
-            if (depth == 1) {
-                QString name = x.qualifiedName().toString();
-                // All the text inside the element; this reads up to its end.
-                QString text = x.readElementText(QXmlStreamReader::IncludeChildElements);
-                if (!texts.contains(name))
-                    texts.insert(std::move(name), std::move(text));
-                continue;
+        switch (x.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > UComon::Max_Xml_Depth)
+                return Too_Deep(x, path, error);
+            if (depth == 2) {
+                name = x.qualifiedName().toString();
+                text.clear();
             }
-            ++depth;
-        } else if (t == QXmlStreamReader::EndElement) {
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 2 && !texts.contains(name))
+                texts.insert(name, text);
             --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (depth >= 2)
+                text += x.text();
+            break;
+        default:
+            break;
         }
     }
     return x.hasError() ? Not_Well_Formed(x, path, error) : true;
@@ -187,7 +203,8 @@ public:
         while (!x.atEnd()) {
             const QXmlStreamReader::TokenType t = x.readNext();
             if (t == QXmlStreamReader::StartElement) {
-                ++depth;
+                if (++depth > UComon::Max_Xml_Depth)
+                    return Too_Deep(x, path, error);
                 const QStringView name = x.qualifiedName();
                 if (depth == 1) {
                     in_root = name == QLatin1String("DALI2_Access");
@@ -283,7 +300,7 @@ bool Fill_Image(const Project_Files& files, Config_Image& image, Build_Error* er
     QByteArray bytes;
     bool present = false;
     QHash<QString, QString> texts;
-    if (!Read_Project_File(files.par_gen, bytes, present, error))
+    if (!Read_Project_File(files.par_gen, UComon::Max_ParGen_File_Size, bytes, present, error))
         return false;
     if (present) {
         if (!Root_Child_Texts(bytes, files.par_gen, texts, error))
@@ -291,7 +308,7 @@ bool Fill_Image(const Project_Files& files, Config_Image& image, Build_Error* er
         Read_Communication(texts, image.parameters);
     }
 
-    if (!Read_Project_File(files.dali_access, bytes, present, error))
+    if (!Read_Project_File(files.dali_access, UComon::Max_DALI_Access_File_Size, bytes, present, error))
         return false;
     if (present) {
         texts.clear();
@@ -300,7 +317,7 @@ bool Fill_Image(const Project_Files& files, Config_Image& image, Build_Error* er
         Read_Devices(texts, image.devices);
     }
 
-    if (!Read_Project_File(files.dali2_access, bytes, present, error))
+    if (!Read_Project_File(files.dali2_access, UComon::Max_DALI2_Access_File_Size, bytes, present, error))
         return false;
     return !present || Dali2_Reader(image).Read(bytes, files.dali2_access, error);
 }
@@ -328,6 +345,14 @@ bool Write_Bank_Files(const QString& project_dir, const Bank_Buffers& buffers, B
     if (!buffers.Complete())
         return Fail(error, Line_File_Not_Saved, paths[0], QStringLiteral("the image has not been built"));
 
+    // Nothing is written through a link leading out of the project.
+    if (UComon::Link_Leads_Out(bin, project_dir))
+        return Fail(error, Line_File_Not_Saved, bin,
+                    QStringLiteral("the folder is a link leading out of the project"));
+    for (const QString& p : paths)
+        if (UComon::Link_Leads_Out(p, project_dir))
+            return Fail(error, Line_File_Not_Saved, p,
+                        QStringLiteral("the file is a link leading out of the project"));
     if (!QFileInfo(bin).isDir()) {
         if (!QFileInfo(project_dir).isDir())
             return Fail(error, Line_File_Not_Saved, paths[0],
@@ -337,18 +362,13 @@ bool Write_Bank_Files(const QString& project_dir, const Bank_Buffers& buffers, B
                         QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(bin)));
     }
 
-    // Stage all three beside their targets; nothing replaces an old file until every
-    // new one is written whole.
-    std::unique_ptr<QSaveFile> staged[3];
-    for (int i = 0; i < 3; ++i) {
-        staged[i] = std::make_unique<QSaveFile>(paths[i]);
-        QSaveFile& f = *staged[i];
-        if (!f.open(QIODevice::WriteOnly) || f.write(*data[i]) != data[i]->size())
-            return Fail(error, Line_File_Not_Saved, paths[i], f.errorString());
-    }
+    // All three or none: a failure on any of them leaves the previous set complete.
+    QList<UComon::File_Content> set;
     for (int i = 0; i < 3; ++i)
-        if (!staged[i]->commit())
-            return Fail(error, Line_File_Not_Saved, paths[i], staged[i]->errorString());
+        set.append({paths[i], *data[i]});
+    QString failed, reason;
+    if (!UComon::Save_Files_Atomic(set, &failed, &reason))
+        return Fail(error, Line_File_Not_Saved, failed, reason);
     return true;
 }
 

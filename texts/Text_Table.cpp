@@ -1,6 +1,7 @@
 #include "texts/Text_Table.h"
 
 #include "common/Comon_State.h"
+#include "common/Xml_File.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,10 +132,11 @@ void Apply_Lang_Text(const QString& text, QStringList& table, int table_size) {
 }
 
 bool Read_Lang_File(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (Read_Bounded_File(path, Max_Language_File_Size, bytes, nullptr, Links::Followed) !=
+        Xml_Load_Result::Ok)
         return false;
-    Apply_Lang_Text(Decode_Lang_Bytes(f.readAll()), Text_Table, Text_Table_Size);
+    Apply_Lang_Text(Decode_Lang_Bytes(bytes), Text_Table, Text_Table_Size);
     return true;
 }
 
@@ -159,10 +161,10 @@ bool Lang_File_Usable(const QString& path) {
 void Load_Language() {
     Init_Text_Table();
     const QString path = Lang_File_Path(Current_Language);
-    if (!Current_Language.isEmpty() && QFileInfo(path).isFile()) {
-        Read_Lang_File(path);
+    // A file that cannot be read (or is far too large to be one) counts as missing.
+    if (!Current_Language.isEmpty() && QFileInfo(path).isFile() && Read_Lang_File(path))
         return;
-    }
+    Init_Text_Table();
     Current_Language = QStringLiteral("English");
     const QString english = Lang_File_Path(Current_Language);
     if (QFileInfo(english).isFile())

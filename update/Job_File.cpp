@@ -119,6 +119,14 @@ void Build_Job(const Job_Request& r, QDomDocument& doc) {
 }
 
 bool Write_Job(const QString& path, const Job_Request& request, QString* reason) {
+    // A job the updater could not read back is not written at all.
+    for (const QString* text : {&request.ip_address, &request.master_dir, &request.project_dir})
+        if (!Xml_Can_Hold(*text)) {
+            if (reason)
+                *reason = QStringLiteral("\"%1\" holds characters that an XML file cannot hold")
+                              .arg(QDir::toNativeSeparators(*text));
+            return false;
+        }
     QDomDocument doc;
     Build_Job(request, doc);
     return Save_Xml_File(path, doc, reason);

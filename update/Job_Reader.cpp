@@ -3,6 +3,7 @@
 #include "common/Comon_State.h"
 #include "common/Ip_Address.h"
 #include "common/Xml_File.h"
+#include "image/Config_Image.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,10 @@ bool Parse_Job(const QByteArray& xml, Update_Job& job, QString* error) {
     QDomDocument doc;
     QString msg;
     int line = 0, column = 0;
+    if (!Check_Xml_Shape(xml, &msg)) {
+        *error = QStringLiteral("the job is not a valid XML document: %1").arg(msg);
+        return false;
+    }
     if (!doc.setContent(xml, &msg, &line, &column)) {
         *error = QStringLiteral("the job is not a valid XML document: %1 (line %2, column %3)")
                      .arg(msg)
@@ -195,19 +200,21 @@ bool Parse_Job(const QByteArray& xml, Update_Job& job, QString* error) {
 }
 
 bool Read_Job(const QString& path, Update_Job& job, QString* error) {
-    QFile f(path);
-    if (!QFileInfo(path).isFile()) {
+    QByteArray bytes;
+    QString reason;
+    switch (Read_Bounded_File(path, Max_Job_File_Size, bytes, &reason)) {
+    case Xml_Load_Result::Ok:
+        return Parse_Job(bytes, job, error);
+    case Xml_Load_Result::Missing:
         if (error)
             *error = QStringLiteral("the job file %1 does not exist").arg(QDir::toNativeSeparators(path));
         return false;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
+    default:
         if (error)
             *error = QStringLiteral("the job file %1 cannot be read: %2")
-                         .arg(QDir::toNativeSeparators(path), f.errorString());
+                         .arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
-    return Parse_Job(f.readAll(), job, error);
 }
 
 bool Check_Files(const Job_List& list, QString* error) {
@@ -231,6 +238,29 @@ bool Check_Files(const Job_List& list, QString* error) {
             return false;
         }
     }
+    return true;
+}
+
+bool Check_Bank_Sizes(const Update_Job& job, QString* error) {
+    using namespace USaveBincc;
+    static const struct {
+        const char* name;
+        qint64 size;
+    } banks[] = {{Bank_File, Bank_Size}, {ESP32_1_File, ESP32_1_Size}, {ESP32_2_File, ESP32_2_Size}};
+    for (const Job_List* list : {&job.standard, &job.esp32})
+        for (const Job_Operation& op : list->operations) {
+            const QFileInfo fi(QDir::fromNativeSeparators(op.file_name));
+            for (const auto& b : banks)
+                if (fi.fileName() == QLatin1String(b.name) && fi.isFile() && fi.size() != b.size) {
+                    if (error)
+                        *error =
+                            QStringLiteral("the bank file %1 holds %2 bytes, not %3: build the project again")
+                                .arg(QDir::toNativeSeparators(op.file_name))
+                                .arg(fi.size())
+                                .arg(b.size);
+                    return false;
+                }
+        }
     return true;
 }
 

@@ -60,4 +60,8 @@ bool Parse_Job(const QByteArray& xml, Update_Job& job, QString* error);
 // message naming the file.
 bool Check_Files(const Job_List& list, QString* error);
 
+// Checks that every bank file the job names (in either list) that exists has the
+// size of the configuration image layout. False with a message naming the file.
+bool Check_Bank_Sizes(const Update_Job& job, QString* error);
+
 } // namespace UBoot

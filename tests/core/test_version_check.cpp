@@ -77,6 +77,8 @@ TEST(Options_CheckVersion, AnswersOfTheSite) {
         {"HTTP/1.0 404 Not Found\r\nContent-Length: 10\r\n\r\nVER. 9.999", R::No_Answer},
         {"HTTP/1.0 500 Internal Server Error\r\n\r\nVER. 9.999", R::No_Answer},
         {"HTTP/1.0 203 Non-Authoritative Information\r\n\r\nVER. 9.999", R::No_Answer},
+        {"HTTP/1.0 301 Moved Permanently\r\nLocation: /x\r\nContent-Length: 10\r\n\r\nVER. 9.999", R::No_Answer},
+        {"HTTP/1.0 204 No Content\r\n\r\nVER. 9.999", R::No_Answer},
         {"HTTP/1.0 302 Found\r\nLocation: http://127.0.0.1:1/\r\n\r\nVER. 9.999", R::No_Answer},
         {Http_Stub::Ok("VER. 1.502 " + QByteArray(1 << 20, 'x')), R::No_Answer},
         {"garbage without a status line", R::No_Answer},

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
-Cli_Run Run_Dravian_Cli(const QStringList& args) {
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+Cli_Run Run_Dravian_Cli(const QStringList& args, long long file_size_limit) {
     const QString cli = QStringLiteral(DRAVIAN_BIN_DIR "/dravian-cli");
     Cli_Run r;
     if (!QFileInfo(cli).isExecutable()) {
@@ -13,6 +18,16 @@ Cli_Run Run_Dravian_Cli(const QStringList& args) {
         return r;
     }
     QProcess p;
+#ifdef Q_OS_UNIX
+    if (file_size_limit >= 0)
+        p.setChildProcessModifier([file_size_limit] {
+            const rlimit l{rlim_t(file_size_limit), rlim_t(file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &l);
+            std::signal(SIGXFSZ, SIG_IGN); // kept across exec
+        });
+#else
+    (void)file_size_limit;
+#endif
     p.start(cli, args);
     if (!p.waitForFinished(30000)) {
         ADD_FAILURE() << "dravian-cli did not finish";

@@ -10,4 +10,7 @@ struct Cli_Run {
     QByteArray err;
 };
 
-Cli_Run Run_Dravian_Cli(const QStringList& args);
+// With `file_size_limit` >= 0 the program runs under that limit on the size of any
+// file it writes (RLIMIT_FSIZE, SIGXFSZ ignored): a write past it fails with EFBIG,
+// as on a file system that is full.
+Cli_Run Run_Dravian_Cli(const QStringList& args, long long file_size_limit = -1);

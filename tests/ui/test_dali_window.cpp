@@ -206,8 +206,10 @@ TEST_F(DALI_Window, A_File_That_Cannot_Be_Written_Keeps_The_Window_Open_With_The
             EXPECT_EQ(Devices().Text(DC_Enable, 5), "Y");
         });
         EXPECT_EQ(result, QDialog::Rejected);
-        ASSERT_EQ(rec.lines(), QList<int>{903});
+        // The folder in the file's place is reported when the window opens, then the save fails.
+        ASSERT_EQ(rec.lines(), (QList<int>{904, 903}));
         EXPECT_TRUE(rec.messages[0].text.contains(QDir::toNativeSeparators(Project_Dir + "/" + c.blocked)));
+        EXPECT_TRUE(rec.messages[1].text.contains(QDir::toNativeSeparators(Project_Dir + "/" + c.blocked)));
         EXPECT_EQ(QFileInfo(DALI_Access_File).isFile(), c.devices_written);
     }
 }

@@ -646,3 +646,25 @@ TEST(Shell_OpenProject, NoActiveProjectAndEmptyList) {
     p.main()->Btn_Click(p.main()->Btn_Open);
     EXPECT_EQ(Project_Name, "Alpha");
 }
+
+TEST(Shell_OpenProject, AFolderWhoseNameCannotBeStoredIsListedButRefused) {
+    Program p;
+    const QString bad = QStringLiteral("bell\x07name");
+    QDir().mkpath(Join_Path(p.path("PROJECTS"), bad));
+    QDir().mkpath(p.path("PROJECTS/Good"));
+    Recorder r;
+    p.start();
+    r.next_modal([&](QDialog* d) {
+        auto* oc = static_cast<TFOpenConf*>(d);
+        EXPECT_EQ(oc->SL, (QStringList{bad, "Good"}));
+        oc->ListBox1->setCurrentRow(0);
+        QTest::mouseClick(oc->Btn_OK, Qt::LeftButton);
+        EXPECT_TRUE(oc->isVisible()); // refused, the dialog stays open
+        oc->ListBox1->setCurrentRow(1);
+        QTest::mouseClick(oc->Btn_OK, Qt::LeftButton);
+        return oc->result();
+    });
+    p.main()->Btn_Click(p.main()->Btn_Open);
+    EXPECT_EQ(r.lines(), QList<int>{Line_Name_Not_Storable});
+    EXPECT_EQ(Project_Name, "Good");
+}

@@ -107,6 +107,8 @@ std::optional<QByteArray> Converter::Handle(Port_Kind kind, const Peer& from, co
     Packet p;
     if (!Decode_Packet(datagram, p) || (p.code & Reply_Flag))
         return std::nullopt;
+    if (events.size() > Max_Events)
+        events.erase(events.begin(), events.end() - Max_Events / 2);
     auto found = kept_.find(from);
     if (found == kept_.end()) {
         // The memory of retries is bounded: the sender heard from longest ago is forgotten.

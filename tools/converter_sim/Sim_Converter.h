@@ -64,8 +64,10 @@ public:
     const Memory& memory() const { return memory_; }
     bool esp32() const { return esp32_; }
     bool in_boot() const { return boot_; }
-    // What happened, one line per event worth telling (sessions, erases, starts, records).
+    // What happened, one line per event worth telling (sessions, erases, starts, records);
+    // the oldest half is dropped when it grows beyond Max_Events.
     QStringList events;
+    static constexpr int Max_Events = 1000;
     int executed = 0; // requests carried out
     int replayed = 0; // retries answered from the kept replies
 

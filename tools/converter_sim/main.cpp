@@ -2,6 +2,7 @@
 // keeps the memory it receives and shows the configuration written into it.
 #include "common/Comon_State.h"
 #include "common/Ip_Address.h"
+#include "common/Xml_File.h"
 #include "tools/Cli_Commands.h"
 #include "tools/converter_sim/Sim_Converter.h"
 #include "update/Job_File.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkDatagram>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QVariant>
@@ -119,11 +119,10 @@ public:
 private:
     static QString Join(const QString& dir, const QString& name) { return dir + QLatin1Char('/') + name; }
     static bool Write_File(const QString& path, const QByteArray& bytes) {
-        QSaveFile f(path);
-        if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
+        QString reason;
+        if (UComon::Save_File_Atomic(path, bytes, &reason))
             return true;
-        std::fprintf(stderr, "converter-sim: cannot write %s: %s\n", qPrintable(path),
-                     qPrintable(f.errorString()));
+        std::fprintf(stderr, "converter-sim: cannot write %s: %s\n", qPrintable(path), qPrintable(reason));
         return false;
     }
     bool Chance(double percent) {
@@ -172,7 +171,8 @@ private:
     }
 
     void Process(const In_Datagram& in) {
-        const qsizetype before = converter_.events.size();
+        converter_.events.clear(); // told already
+        const qsizetype before = 0;
         const Sim::Peer peer{in.from.toIPv4Address(), in.port, in.socket->localPort()};
         const std::optional<QByteArray> reply = converter_.Handle(in.kind, peer, in.data);
         for (qsizetype i = before; i < converter_.events.size(); ++i)

@@ -43,10 +43,14 @@ bool Udp_Link::Open(QString* error) {
 }
 
 int Udp_Link::Timeout_Ms() const {
-    if (srtt_us_ < 0)
-        return timing_.initial_timeout_ms;
-    const double rto_ms = (srtt_us_ + std::max(1000.0, 4 * rttvar_us_)) / 1000.0;
-    return std::clamp(int(std::ceil(rto_ms)), timing_.min_timeout_ms, timing_.max_timeout_ms);
+    int timeout = timing_.initial_timeout_ms;
+    if (srtt_us_ >= 0) {
+        const double rto_ms = (srtt_us_ + std::max(1000.0, 4 * rttvar_us_)) / 1000.0;
+        timeout = std::clamp(int(std::ceil(rto_ms)), timing_.min_timeout_ms, timing_.max_timeout_ms);
+    }
+    // A time-out that had to grow before an answer came stays grown until a reply to
+    // a first send measures the round trip again.
+    return std::max(timeout, backed_off_ms_);
 }
 
 void Udp_Link::Sample(qint64 rtt_us) {
@@ -95,10 +99,13 @@ bool Udp_Link::Exchange(quint32 address, quint16 port, quint8 code, const QByteA
                 Packet p;
                 if (d.senderAddress().toIPv4Address() != address || d.senderPort() != port ||
                     !Decode_Packet(d.data(), p) || p.seq != request.seq || p.code != (code | Reply_Flag))
-                    continue; // a late reply to an earlier request, or not ours
-                // Measured from the last send: a reply to an earlier one would have come
-                // before its time-out, which lies well above the round trip.
-                Sample(t.nsecsElapsed() / 1000);
+                    continue;       // a late reply to an earlier request, or not ours
+                if (attempt == 1) { // only the first send gives a clear round trip
+                    Sample(t.nsecsElapsed() / 1000);
+                    backed_off_ms_ = 0;
+                } else {
+                    backed_off_ms_ = timeout;
+                }
                 reply = p;
                 return true;
             }
@@ -206,8 +213,13 @@ bool Udp_Link::Exchange_Run(quint32 address, quint16 port, quint8 code, const QL
             Slot& s = reqs[i];
             now_us = clock.nsecsElapsed() / 1000;
             last_reply_us = now_us;
-            if (s.sends == 1) // only a single send gives a clear round trip
+            if (s.sends == 1) { // only a single send gives a clear round trip
                 Sample(now_us - s.sent_us);
+                backed_off_ms_ = 0;
+            } else if (s.silent_rounds > 0) {
+                // It came only after its time-out grew: keep that time-out for what follows.
+                backed_off_ms_ = std::max(backed_off_ms_, s.timeout_ms);
+            }
             s.done = true;
             --remaining;
             in_flight.erase(std::find(in_flight.begin(), in_flight.end(), int(i)));

@@ -57,6 +57,7 @@ private:
     std::unique_ptr<QUdpSocket> socket_;
     quint32 next_seq_;
     double srtt_us_ = -1, rttvar_us_ = 0;
+    int backed_off_ms_ = 0; // the time-out in force when the last answer needed a send again
     Link_Stats stats_;
     QByteArray receive_buffer_;
 };

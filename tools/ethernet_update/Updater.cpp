@@ -41,6 +41,8 @@ Update_Exit Updater::Run(const QString& job_path, QString* error) {
     Log(QStringLiteral("Job %1").arg(QDir::toNativeSeparators(job_path)));
     if (!Read_Job(job_path, job_, error))
         return Exit_Job;
+    if (!Check_Bank_Sizes(job_, error))
+        return Exit_Job;
     if (!job_.title.isEmpty())
         Log(job_.title);
     progress_.job_title = job_.title;
