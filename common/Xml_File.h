@@ -15,6 +15,7 @@ inline constexpr qint64 Max_ParGen_File_Size = 256 * 1024;
 inline constexpr qint64 Max_DALI_Access_File_Size = 256 * 1024;
 inline constexpr qint64 Max_DALI2_Access_File_Size = 4 * 1024 * 1024;
 inline constexpr qint64 Max_Job_File_Size = 256 * 1024;
+inline constexpr qint64 Max_Last_Update_File_Size = 64 * 1024;
 inline constexpr qint64 Max_Language_File_Size = 2 * 1024 * 1024;
 
 enum class Xml_Load_Result { Ok, Missing, Unreadable, Not_Well_Formed };

@@ -155,7 +155,8 @@ QString Lang_File_Path(const QString& language) {
 
 bool Lang_File_Usable(const QString& path) {
     const QFileInfo fi(path);
-    return fi.isFile() && fi.isReadable() && !fi.completeBaseName().isEmpty();
+    return fi.isFile() && fi.isReadable() && !fi.completeBaseName().isEmpty() &&
+           fi.size() <= UComon::Max_Language_File_Size;
 }
 
 void Load_Language() {

@@ -44,7 +44,8 @@ bool Record_Last_Update(const QString& project_dir, const QString& address, cons
 
 bool Read_Last_Update(const QString& project_dir, Last_Update& record) {
     QDomDocument doc;
-    if (UComon::Load_Xml_File(Last_Update_Path(project_dir), doc) != UComon::Xml_Load_Result::Ok)
+    if (UComon::Load_Xml_File(Last_Update_Path(project_dir), doc, UComon::Max_Last_Update_File_Size) !=
+        UComon::Xml_Load_Result::Ok)
         return false;
     const QDomElement root = UComon::Root_Element(doc);
     QString text;

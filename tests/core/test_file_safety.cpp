@@ -241,13 +241,15 @@ TEST(File_Safety, Every_Reader_Refuses_Deep_Huge_And_Entity_Laden_Documents) {
 
         Write(p.path("DALI_Access.xml"), d.bytes);
         Cell_Grid devices, functions, rules;
-        EXPECT_EQ(DALI::Load_DALI_Devices(p.path("DALI_Access.xml"), devices).kind ==
-                      DALI::File_Problem::None,
-                  d.valid);
+        // Read, but not a file of the program: its root has another name.
+        const auto dk = DALI::Load_DALI_Devices(p.path("DALI_Access.xml"), devices).kind;
+        EXPECT_TRUE(
+            d.valid ? dk == DALI::File_Problem::Wrong_Root
+                    : (dk == DALI::File_Problem::Not_Well_Formed || dk == DALI::File_Problem::Unreadable));
         Write(p.path("DALI2_Access.xml"), d.bytes);
         const auto k = DALI::Load_DALI2_Rules(p.path("DALI2_Access.xml"), functions, rules).kind;
         EXPECT_TRUE(d.valid
-                        ? k == DALI::File_Problem::Not_DALI2
+                        ? k == DALI::File_Problem::Wrong_Root
                         : (k == DALI::File_Problem::Not_Well_Formed || k == DALI::File_Problem::Unreadable));
 
         Write(Settings_File_Path(), d.bytes);
@@ -389,12 +391,13 @@ TEST(File_Safety, A_Project_File_That_Is_A_Folder_Or_A_Dangling_Link_Is_Unreadab
 TEST(File_Safety, Names_That_XML_Cannot_Hold_Are_Refused_And_Nothing_Is_Created) {
     struct Case {
         QString name;
-        bool allowed;
+        bool allowed;        // the program's files can hold it
+        bool created = true; // and New Configuration takes it
     } cases[] = {
         {QStringLiteral("Plant"), true},
         {QString::fromUtf8("Anlage Süd – Halle 3"), true},
         {QString::fromUtf8("灯 \xF0\x9F\x92\xA1"), true}, // a surrogate pair
-        {QStringLiteral("tab\there"), true},
+        {QStringLiteral("tab\there"), true, false},       // XML holds it, a Windows folder name does not
         {QStringLiteral("bell\x07"), false},
         {QStringLiteral("esc\x1B[0m"), false},
         {QStringLiteral("a\x7F"), true}, // DEL is allowed in XML 1.0
@@ -410,8 +413,9 @@ TEST(File_Safety, Names_That_XML_Cannot_Hold_Are_Refused_And_Nothing_Is_Created)
         Temp_Program p;
         Set_Program_Folders(p.dir());
         EXPECT_EQ(Project_Name_Allowed(c.name), c.allowed);
-        EXPECT_EQ(Create_Project(c.name), c.allowed ? 0 : 105);
-        if (!c.allowed) {
+        const bool created = c.allowed && c.created;
+        EXPECT_EQ(Create_Project(c.name), created ? 0 : 105);
+        if (!created) {
             EXPECT_TRUE(QDir(Projects_Dir).isEmpty());
             EXPECT_TRUE(Project_Dir.isEmpty());
             continue;

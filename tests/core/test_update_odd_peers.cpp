@@ -83,7 +83,7 @@ struct Odd_Peer {
             w.u8(Hw_Standard).u8(Mode_Application).u16(0).u8(0);
             break;
         case Cmd_Open:
-            w.u8(Hw_Standard).u16(Max_Chunk);
+            w.u8(Hw_Standard).u16(Max_Chunk).u16(8);
             break;
         case Cmd_Write: {
             r.u8();
@@ -191,8 +191,8 @@ TEST(Update_Odd_Peers, A_Write_Reply_Naming_Another_Range_Stops_The_Update) {
     ASSERT_TRUE(peer.Start());
     const Updater_Run r = Run_Updater(f.Job(peer.address), {"--timeout-ms", "50"});
     EXPECT_NE(r.code, 0);
-    EXPECT_TRUE(r.err.contains("another write than was sent")) << r.err.constData();
-    EXPECT_EQ(peer.writes, 1); // stopped at the first one
+    EXPECT_TRUE(r.err.contains("answered for another range")) << r.err.constData();
+    EXPECT_LE(peer.writes, 8); // stopped at the first reply: no more than the window was sent
 }
 
 // Every reply comes after the first time-out: the updater keeps the time-out that
