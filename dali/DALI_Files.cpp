@@ -35,7 +35,8 @@ File_Problem Problem(File_Problem::Kind kind, File_Problem::File file, const QSt
 }
 
 // Loads a file; Missing gives an empty problem and false in `loaded`.
-File_Problem Load(File_Problem::File file, const QString& path, qint64 max_size, QDomDocument& doc, bool& loaded) {
+File_Problem Load(File_Problem::File file, const QString& path, qint64 max_size, QDomDocument& doc,
+                  bool& loaded) {
     loaded = false;
     QString reason;
     switch (UComon::Load_Xml_File(path, doc, max_size, &reason)) {
