@@ -37,7 +37,11 @@ QT_OPTIONS=(
   -DFEATURE_sql=OFF
   -DFEATURE_printsupport=OFF
   -DFEATURE_dbus=OFF
+  # OpenGL goes off through its input as well: with the feature alone, dynamic OpenGL
+  # (the Windows default) stays on and breaks the platform plugin.
+  -DINPUT_opengl=no
   -DFEATURE_opengl=OFF
+  -DFEATURE_opengl_dynamic=OFF
   -DFEATURE_concurrent=OFF
   # Debian's source tarball lacks the Windows tablet headers.
   -DFEATURE_tabletevent=OFF
@@ -180,19 +184,22 @@ fetch_qt_source() {
 
 # Configures, builds and installs a CMake project into a cache prefix: the install goes
 # to a staging folder first, the stamp is written last, then the whole is renamed into
-# place. A build folder is kept after a failure, so that a rerun goes on from there.
+# place. A build folder is kept after a failure, so that a rerun goes on from there; it
+# serves one source version and toolchain, and is configured afresh each time, so that
+# changed options rebuild only what they touch.
 build_into_cache() { # name, source, prefix, stamp text, cmake options...
   local name=$1 src=$2 prefix=$3 stamp=$4
   shift 4
-  local build=$CACHE/build/$name
-  if ! stamp_matches "$build" "$stamp"; then
+  local build=$CACHE/build/$name identity
+  identity=$(printf '%s\n' "$stamp" | grep -v '^option ')
+  if ! stamp_matches "$build" "$identity"; then
     rm -rf "$build"
     mkdir -p "$build"
-    printf '%s\n' "$stamp" >"$build/$STAMP_NAME"
+    printf '%s\n' "$identity" >"$build/$STAMP_NAME"
   fi
   local start=$SECONDS
   log "configuring $name"
-  slow cmake -G Ninja -S "$src" -B "$build" \
+  slow cmake --fresh -G Ninja -S "$src" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >&2
   log "building $name with $JOBS jobs"
   slow cmake --build "$build" -j "$JOBS" >&2
