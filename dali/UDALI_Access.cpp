@@ -213,7 +213,9 @@ void TFDALI_Access::Build_Shortcuts() {
     const std::pair<const char*, TLbButton*> buttons[] = {{"Alt+S", Btn_SelectAll}, {"Alt+L", Btn_ClearAll},
                                                           {"Alt+D", Btn_DelRow},    {"Alt+I", Btn_InsRow},
                                                           {"Alt+C", Btn_CopyRow},   {"Alt+P", Btn_PasteRow}};
-    for (const auto& [keys, button] : buttons) {
+    for (const auto& entry : buttons) {
+        const char* const keys = entry.first;
+        TLbButton* const button = entry.second;
         if (button != Btn_SelectAll && button != Btn_ClearAll) // those have their hints
             button->setToolTip(QString::fromLatin1(keys));
         shortcut(QKeySequence(QLatin1String(keys)), [button] {
