@@ -42,15 +42,17 @@ bool Udp_Link::Open(QString* error) {
     return true;
 }
 
+int Udp_Link::Round_Trip_Timeout_Ms() const {
+    if (srtt_us_ < 0)
+        return timing_.initial_timeout_ms;
+    const double rto_ms = (srtt_us_ + std::max(1000.0, 4 * rttvar_us_)) / 1000.0;
+    return std::clamp(int(std::ceil(rto_ms)), timing_.min_timeout_ms, timing_.max_timeout_ms);
+}
+
 int Udp_Link::Timeout_Ms() const {
-    int timeout = timing_.initial_timeout_ms;
-    if (srtt_us_ >= 0) {
-        const double rto_ms = (srtt_us_ + std::max(1000.0, 4 * rttvar_us_)) / 1000.0;
-        timeout = std::clamp(int(std::ceil(rto_ms)), timing_.min_timeout_ms, timing_.max_timeout_ms);
-    }
     // A time-out that had to grow before an answer came stays grown until a reply to
     // a first send measures the round trip again.
-    return std::max(timeout, backed_off_ms_);
+    return std::max(Round_Trip_Timeout_Ms(), backed_off_ms_);
 }
 
 void Udp_Link::Sample(qint64 rtt_us) {
@@ -84,6 +86,8 @@ bool Udp_Link::Exchange(quint32 address, quint16 port, quint8 code, const QByteA
     const QHostAddress to(address);
     ++stats_.requests;
     int timeout = Timeout_Ms();
+    QElapsedTimer since_first;
+    since_first.start();
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (attempt > 1)
             ++stats_.retries;
@@ -98,13 +102,27 @@ bool Udp_Link::Exchange(quint32 address, quint16 port, quint8 code, const QByteA
                 const QNetworkDatagram d = socket_->receiveDatagram();
                 Packet p;
                 if (d.senderAddress().toIPv4Address() != address || d.senderPort() != port ||
-                    !Decode_Packet(d.data(), p) || p.seq != request.seq || p.code != (code | Reply_Flag))
-                    continue;       // a late reply to an earlier request, or not ours
-                if (attempt == 1) { // only the first send gives a clear round trip
-                    Sample(t.nsecsElapsed() / 1000);
+                    !Decode_Packet(d.data(), p) || !(p.code & Reply_Flag))
+                    continue; // not ours
+                if (p.seq != request.seq || p.code != (code | Reply_Flag)) {
+                    // A second answer to a request that was sent again: its first send
+                    // was answered too, only late. The converter is slow, not the link
+                    // lossy, so the time-out that request needed is kept.
+                    if (retried_seq_ && p.seq == *retried_seq_) {
+                        backed_off_ms_ = std::max(backed_off_ms_, retried_span_ms_);
+                        retried_seq_.reset();
+                    }
+                    continue;
+                }
+                // Measured from the last send; only a reply to a first send is sure.
+                Sample(t.nsecsElapsed() / 1000);
+                if (attempt == 1) {
                     backed_off_ms_ = 0;
+                    retried_seq_.reset();
                 } else {
-                    backed_off_ms_ = timeout;
+                    retried_seq_ = request.seq;
+                    retried_span_ms_ =
+                        std::min(int(since_first.elapsed()) + Backed_Off_Margin_Ms, timing_.max_timeout_ms);
                 }
                 reply = p;
                 return true;
@@ -161,7 +179,7 @@ bool Udp_Link::Exchange_Run(quint32 address, quint16 port, quint8 code, const QL
         s.order = ++send_order;
         s.later_replies = 0;
         if (!again)
-            s.timeout_ms = Timeout_Ms();
+            s.timeout_ms = Round_Trip_Timeout_Ms();
         socket_->writeDatagram(s.datagram, to, port);
     };
     auto stop = [&](int i, const QString& why) {
@@ -216,9 +234,6 @@ bool Udp_Link::Exchange_Run(quint32 address, quint16 port, quint8 code, const QL
             if (s.sends == 1) { // only a single send gives a clear round trip
                 Sample(now_us - s.sent_us);
                 backed_off_ms_ = 0;
-            } else if (s.silent_rounds > 0) {
-                // It came only after its time-out grew: keep that time-out for what follows.
-                backed_off_ms_ = std::max(backed_off_ms_, s.timeout_ms);
             }
             s.done = true;
             --remaining;
@@ -247,7 +262,7 @@ bool Udp_Link::Exchange_Run(quint32 address, quint16 port, quint8 code, const QL
                     return stop(k, Silent_Text(address, port, code, o.sends));
                 o.timeout_ms = std::min(o.timeout_ms * 2, timing_.max_timeout_ms);
             } else {
-                o.timeout_ms = Timeout_Ms();
+                o.timeout_ms = Round_Trip_Timeout_Ms();
             }
             if (o.sends >= Run_Send_Limit)
                 return stop(k, Silent_Text(address, port, code, o.sends));

@@ -2,6 +2,8 @@
 // one request at a time, or a run of independent requests with several in flight.
 #pragma once
 
+#include <optional>
+
 #include "update/Boot_Protocol.h"
 
 #include <QElapsedTimer>
@@ -48,6 +50,9 @@ public:
                       QString* error, int* failed);
 
     const Link_Stats& stats() const { return stats_; }
+    // The time-out the measured round trip gives; requests in flight in a run use it,
+    // and silence doubles it.
+    int Round_Trip_Timeout_Ms() const;
     int Timeout_Ms() const;
 
 private:
@@ -57,7 +62,11 @@ private:
     std::unique_ptr<QUdpSocket> socket_;
     quint32 next_seq_;
     double srtt_us_ = -1, rttvar_us_ = 0;
-    int backed_off_ms_ = 0; // the time-out in force when the last answer needed a send again
+    static constexpr int Backed_Off_Margin_Ms = 20;
+    int backed_off_ms_ = 0;              // least time-out while the converter is known to answer late
+    std::optional<quint32> retried_seq_; // the last request answered only after a send again
+    int retried_span_ms_ = 0; // from its first send to its answer, with a margin // the time-out in force
+                              // when the last answer needed a send again
     Link_Stats stats_;
     QByteArray receive_buffer_;
 };
