@@ -19,10 +19,11 @@ public:
 };
 
 // Starts the program at `path` (UTF-8) with the command-line parameters
-// `parameters` (UTF-8, none when empty; on Linux split as a shell would, quotes
+// `parameters` (UTF-8, none when empty; on Linux split at blanks, double quotes
 // grouping) in the current folder. `hidden` asks for its window hidden where the
-// system has such a request. Its output goes where the caller's goes; it reads
-// nothing. Null with the system's reason (UTF-8) in `error` when it did not start.
+// system has such a request. Its output goes where the caller's goes; on Linux it
+// reads nothing. Null with the system's reason (UTF-8) in `error` when it did not
+// start.
 std::unique_ptr<Running_Program> Start_Program(const std::string& path, const std::string& parameters,
                                                bool hidden, std::string* error);
 
