@@ -21,17 +21,21 @@ fi
 out=build-win-backends
 mkdir -p "$out"
 cxx=(x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -Wall -Wextra -Werror -static -I.)
-backends=(update/Icmp_Echo_win.cpp update/Program_Runner_win.cpp common/Serial_Ports_win.cpp)
+# Every Windows back-end of the subsystem folders, so a new one is compiled too.
+shopt -s nullglob
+backends=({app,texts,common,comm_settings,dali,image,update,options}/*_win.cpp)
+shopt -u nullglob
 
 "${cxx[@]}" -o "$out/backend_helper.exe" tests/win/backend_helper.cpp
 "${cxx[@]}" -o "$out/test_backends_win.exe" tests/win/test_backends_win.cpp "${backends[@]}" -liphlpapi -lws2_32
 
 export WINEPREFIX="$PWD/$out/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
+  timeout 300 wineboot -i >/dev/null 2>&1
+  timeout 120 wineserver -w
 fi
 status=0
-wine "$out/test_backends_win.exe" || status=$?
+# A hung check fails CI instead of holding it.
+timeout 300 wine "$out/test_backends_win.exe" || status=$?
 wineserver -k >/dev/null 2>&1 || true
 exit "$status"
