@@ -1,16 +1,8 @@
 #include "common/Serial_Ports.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "common/Serial_Ports_Backend.h"
 
-#include <algorithm>
 #include <set>
-
-#ifdef Q_OS_WIN
-#include <string>
-#include <windows.h>
-#endif
 
 namespace UComon {
 
@@ -46,45 +38,11 @@ QStringList Com_Ports_Of(const QStringList& names) {
     return out;
 }
 
-#ifdef Q_OS_WIN
-
 QStringList List_COM_Ports() {
     QStringList out;
-    for (int n = 1; n <= 256; ++n) {
-        const std::wstring device = L"\\\\.\\COM" + std::to_wstring(n);
-        HANDLE h =
-            CreateFileW(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            CloseHandle(h);
-            out.append(QString::number(n));
-        } else if (GetLastError() == ERROR_ACCESS_DENIED) {
-            out.append(QString::number(n)); // held by another program
-        }
-    }
+    for (int p : Platform::Serial_Port_Numbers())
+        out.append(QString::number(p));
     return out;
 }
-
-#else
-
-QStringList List_COM_Ports() {
-    // The system lists its terminals under /sys/class/tty. A serial device has a
-    // "device" link; the ttyS entries of a UART driver exist for every possible port
-    // and carry the UART type, 0 when no UART answers at that port.
-    const QDir tty(QStringLiteral("/sys/class/tty"));
-    QStringList present;
-    for (const QString& name : tty.entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)) {
-        if (Com_Port_Number(name) == 0)
-            continue;
-        if (!QFileInfo::exists(tty.filePath(name + QStringLiteral("/device"))))
-            continue;
-        QFile type(tty.filePath(name + QStringLiteral("/type")));
-        if (type.open(QIODevice::ReadOnly) && type.readAll().trimmed() == "0")
-            continue;
-        present.append(name);
-    }
-    return Com_Ports_Of(present);
-}
-
-#endif
 
 } // namespace UComon

@@ -1,14 +1,12 @@
 #include "update/Run_Program.h"
 
+#include "update/Program_Runner.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
-#include <QProcess>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
+#include <QTimerEvent>
 
 namespace UBoot {
 
@@ -62,60 +60,54 @@ protected:
 
 } // namespace
 
+Program_Watch::Program_Watch(std::unique_ptr<Platform::Running_Program> program)
+    : program_(std::move(program)), timer_(startTimer(50)) {}
+
+Program_Watch::~Program_Watch() = default;
+
+void Program_Watch::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != timer_ || !program_)
+        return;
+    int code = 0;
+    if (!program_->Wait(0, &code))
+        return;
+    killTimer(timer_);
+    program_.reset();
+    deleteLater();
+    emit Ended(code);
+}
+
 Program_Run Start_Program(const QString& NomeSW, const QString& Parameter, int tipo) {
     Program_Run run;
     if (!QFileInfo(NomeSW).isFile()) {
         run.error = QStringLiteral("the program does not exist");
         return run;
     }
-    // Kept on the heap: a program that outlives the wait must not be ended when the
-    // wait gives up.
-    auto* process = new QProcess;
-    process->setProgram(NomeSW);
-#ifdef Q_OS_WIN
-    process->setNativeArguments(Parameter);
-    if (tipo != 0)
-        process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* a) {
-            a->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-            a->startupInfo->wShowWindow = SW_HIDE;
-        });
-#else
-    Q_UNUSED(tipo);
-    process->setArguments(QProcess::splitCommand(Parameter));
-#endif
-    // The program writes where the configurator writes and reads nothing from it.
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->start();
-    if (!process->waitForStarted(10000)) {
-        run.error = process->errorString();
-        process->kill();
-        process->waitForFinished(1000);
-        delete process;
+    std::string why;
+    std::unique_ptr<Platform::Running_Program> program =
+        Platform::Start_Program(NomeSW.toStdString(), Parameter.toStdString(), tipo != 0, &why);
+    if (!program) {
+        run.error = QString::fromStdString(why);
         return run;
     }
     run.started = true;
-    run.pid = process->processId();
+    run.pid = program->Pid();
 
     Input_Blocker blocker;
     QElapsedTimer since_start;
     since_start.start();
     const bool has_events = QCoreApplication::instance() != nullptr;
     while (since_start.elapsed() < Start_Program_Limit_Ms) {
-        if (process->state() == QProcess::NotRunning || process->waitForFinished(10)) {
+        if (program->Wait(10, &run.exit_code)) {
             run.finished = true;
             break;
         }
         if (has_events)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    if (run.finished) {
-        run.exit_code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-        delete process;
-    } else if (has_events) {
-        // It goes on alone; its process object goes when it ends.
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        run.still_running = process;
+    if (!run.finished && has_events) {
+        // It goes on alone; its watch goes when it ends.
+        run.still_running = new Program_Watch(std::move(program));
     }
     return run;
 }

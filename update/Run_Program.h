@@ -1,12 +1,35 @@
 // Starting a program beside the configurator and waiting for it to end.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
-class QProcess;
+#include <memory>
+
+namespace Platform {
+class Running_Program;
+}
 
 namespace UBoot {
+
+// Watches a program that outlived the wait: Ended once it has ended, then the watch
+// deletes itself.
+class Program_Watch : public QObject {
+    Q_OBJECT
+public:
+    explicit Program_Watch(std::unique_ptr<Platform::Running_Program> program);
+    ~Program_Watch() override;
+
+signals:
+    // The program's exit code, -1 when it crashed.
+    void Ended(int exit_code);
+
+private:
+    void timerEvent(QTimerEvent*) override;
+    std::unique_ptr<Platform::Running_Program> program_;
+    int timer_ = 0;
+};
 
 // How long Start_Program waits at most.
 extern int Start_Program_Limit_Ms; // 150000; tests shorten it
@@ -17,9 +40,9 @@ struct Program_Run {
     int exit_code = 0;     // when finished
     qint64 pid = 0;        // when started
     QString error;         // why it did not start
-    // A program still running when the wait ended: its process, which deletes itself
-    // once the program has ended and its finished signal has been delivered.
-    QProcess* still_running = nullptr;
+    // A program still running when the wait ended: its watch, which deletes itself
+    // once the program has ended and its Ended signal has been delivered.
+    Program_Watch* still_running = nullptr;
 };
 
 // Starts `NomeSW` with the command-line parameters `Parameter` (none when empty) in

@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -466,11 +465,11 @@ void TFBoot::Btn_UpdateClick() {
     running_updater_ = run.still_running;
     L_Update_Running->setText(T(Line_Still_Running));
     L_Update_Running->show();
-    connect(run.still_running, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+    connect(run.still_running, &UBoot::Program_Watch::Ended, this, [this](int code) {
         running_updater_.clear();
         L_Update_Running->hide();
         L_Update_Running->setText(T(Line_Update_Running));
-        Updater_Ended(status == QProcess::NormalExit ? code : -1);
+        Updater_Ended(code);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/UDialog_Base.h"
 #include "update/Icmp_Echo.h"
+#include "update/Run_Program.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,8 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-
-class QProcess;
 
 class TFBoot : public UComon::TDialog_Base {
     Q_OBJECT
@@ -97,7 +96,7 @@ private:
     // The MASTER file the chosen option needs and that is missing, else empty.
     QString Missing_Master_File() const;
     void Updater_Ended(int exit_code);
-    QPointer<QProcess> running_updater_;
+    QPointer<UBoot::Program_Watch> running_updater_;
     int running_option_ = 0;
     QElapsedTimer running_since_;
     bool ping_running_ = false;
