@@ -43,9 +43,11 @@ const TCheck Checks[] = {
 
 TParGen_Check_Result Check_ParGen(const TParGen& values) {
     for (const TCheck& c : Checks) {
-        if (c.only_while && !(values.*c.only_while)) continue;
+        if (c.only_while && !(values.*c.only_while))
+            continue;
         const int v = Str_To_Int_Def(values.*c.text, -1);
-        if (v >= c.min && v <= c.max && !(c.not_reserved_port && v == Reserved_Port)) continue;
+        if (v >= c.min && v <= c.max && !(c.not_reserved_port && v == Reserved_Port))
+            continue;
         return {c.line, Default_Text(c.line), c.element};
     }
     return {};

@@ -218,9 +218,9 @@ void TFDALI_Access::Build_Shortcuts() {
         TLbButton* const button = entry.second;
         if (button != Btn_SelectAll && button != Btn_ClearAll) // those have their hints
             button->setToolTip(QString::fromLatin1(keys));
-        shortcut(QKeySequence(QLatin1String(keys)), [button] {
-            if (button->isVisible())
-                button->click();
+        shortcut(QKeySequence(QLatin1String(keys)), [b = button] {
+            if (b->isVisible())
+                b->click();
         });
     }
 }

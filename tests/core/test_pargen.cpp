@@ -169,7 +169,8 @@ TEST(ParGen_File, A_Failed_Save_Says_Why_And_Leaves_The_Previous_File) {
 
 TEST(ParGen_File, A_Save_Into_A_Read_Only_Folder_Leaves_The_Previous_File) {
 #ifndef _WIN32
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the super-user";
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the super-user";
 #endif
     Temp_Program p;
     QDir().mkpath(p.path("ro"));

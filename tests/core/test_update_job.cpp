@@ -200,7 +200,6 @@ TEST(Update_Job, WrittenAtomicallyAndReplacedWhole) {
     p.write("plain_file", "x");
     EXPECT_FALSE(Write_Job(p.path("plain_file/Ethernet_Update.xml"), Request(1, true), &reason));
     EXPECT_FALSE(reason.isEmpty());
-
 }
 
 TEST(Update_Job, AReadOnlyFolderKeepsTheEarlierJob) {
@@ -301,8 +300,8 @@ TEST(Update_Job, FilesOfTheListAreChecked) {
 TEST(Update_Job, CliWritesWhatTheWindowWrites) {
     Temp_Program p;
     QDir().mkpath(p.path("PROJECTS/Hall"));
-    const Cli_Run r = Run_Dravian_Cli({"job", p.path("PROJECTS/Hall"), "--ip", "010.168.2.205", "--option", "2",
-                           "--no-read-back", "--out", p.path("job.xml")});
+    const Cli_Run r = Run_Dravian_Cli({"job", p.path("PROJECTS/Hall"), "--ip", "010.168.2.205", "--option",
+                                       "2", "--no-read-back", "--out", p.path("job.xml")});
     ASSERT_EQ(r.exit_code, 0) << r.err.constData();
     Job_Request want = Request(2, false);
     want.master_dir = QStringLiteral(DRAVIAN_BIN_DIR "/MASTER");
@@ -331,8 +330,8 @@ TEST(Update_Job, CliWritesWhatTheWindowWrites) {
     }
     EXPECT_FALSE(QFile::exists(p.path("bad.xml")));
     // A job that cannot be written: exit 1 with the reason.
-    const Cli_Run w = Run_Dravian_Cli({"job", p.path("PROJECTS/Hall"), "--ip", "192.168.2.205", "--option", "0", "--out",
-                           p.path("no/such/folder/job.xml")});
+    const Cli_Run w = Run_Dravian_Cli({"job", p.path("PROJECTS/Hall"), "--ip", "192.168.2.205", "--option",
+                                       "0", "--out", p.path("no/such/folder/job.xml")});
     EXPECT_EQ(w.exit_code, 1);
     EXPECT_TRUE(w.err.contains("cannot be written")) << w.err.constData();
 }

@@ -68,7 +68,8 @@ TEST(Update_Protocol, OutcomeLineOfTheLog) {
         EXPECT_EQ(o.kind, c.kind) << c.log;
         EXPECT_DOUBLE_EQ(o.seconds, c.seconds) << c.log;
         EXPECT_EQ(o.address, c.address) << c.log;
-        if (c.kind != K::Unknown) // what the updater writes reads back the same
+        if (c.kind != K::Unknown) { // what the updater writes reads back the same
             EXPECT_EQ(Parse_Outcome(Outcome_Line(o).toUtf8()).address, o.address);
+        }
     }
 }

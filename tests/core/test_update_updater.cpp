@@ -116,8 +116,9 @@ TEST(Update_Updater, WindowedTransferUnderLossDuplicationAndReordering) {
         }
         EXPECT_TRUE(f.read("Ethernet_Update.log").contains("Outcome: done ")) << what;
         // Duplicated requests were answered from the kept replies, never carried out twice.
-        if (QByteArray(c.duplicate) != "0")
+        if (QByteArray(c.duplicate) != "0") {
             EXPECT_FALSE(sim_out.contains(" 0 retries answered again")) << what << sim_out.constData();
+        }
     }
 }
 

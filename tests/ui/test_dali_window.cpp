@@ -476,10 +476,11 @@ TEST_F(DALI_Window, OK_And_Insert_Row_Ask_Before_Rows_Are_Lost) {
         });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(rec.lines(), c.lines);
-        if (c.lines.size() > 1)
+        if (c.lines.size() > 1) {
             EXPECT_EQ(rec.messages[1].text,
                       "Set Access - Row 243 is empty, so the 13 rows with data below it will not be saved. "
                       "Save without them?");
+        }
         const QByteArray saved = Read("DALI2_Access.xml");
         if (c.rules_saved >= 0)
             EXPECT_EQ(saved.count("<row Enable"), c.rules_saved);
@@ -568,8 +569,9 @@ TEST_F(DALI_Window, Typing_Replaces_The_Cell_In_Every_Editor) {
             EXPECT_EQ(c.grid->Cells().Text(c.col, 1), c.text);
             EXPECT_EQ(c.grid->Current_Col(), c.col + 1);
             EXPECT_EQ(c.grid->indexWidget(c.grid->currentIndex()), nullptr); // arrows move on from there
-            if (c.condition)
+            if (c.condition) {
                 EXPECT_EQ(Functions().Text(FC_Condition, 1), c.condition);
+            }
         }
         // In an open list the arrows move and Enter takes the item.
         w->ACG->Set_Current_Cell(FC_Channel, 1);

@@ -3,7 +3,7 @@
 #include "common/Comon_State.h"
 #include "common/Ip_Address.h"
 #include "common/Xml_File.h"
-#include "tools/Cli_Commands.h"
+#include "image/Bank_Dump.h"
 #include "tools/converter_sim/Sim_Converter.h"
 #include "update/Job_File.h"
 
@@ -209,13 +209,6 @@ private:
 
 } // namespace
 
-// The dump of dravian-cli prints the decoded configuration; its usage errors end here.
-int Cli_Usage_Error(const char* detail) {
-    if (detail)
-        std::fprintf(stderr, "converter-sim: %s\n", detail);
-    return 2;
-}
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
@@ -309,7 +302,14 @@ int main(int argc, char** argv) {
             }
             for (const QString& b : std::as_const(banks)) {
                 Say(QStringLiteral("converter-sim: configuration in %1").arg(QDir::toNativeSeparators(b)));
-                Cmd_Dump({b});
+                // Printed as dravian-cli dump prints it.
+                QByteArray dump;
+                QString error;
+                const bool sound = USaveBincc::Dump_Bank_File(b, USaveBincc::Dump_Format::Text, dump, error);
+                std::fwrite(dump.constData(), 1, size_t(dump.size()), stdout);
+                std::fflush(stdout);
+                if (!sound)
+                    std::fprintf(stderr, "converter-sim: %s\n", qPrintable(error));
             }
         }
         return saved;

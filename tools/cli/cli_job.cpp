@@ -2,7 +2,7 @@
 // the update job that the update window writes, for a project and an address.
 #include "common/Comon_State.h"
 #include "common/Ip_Address.h"
-#include "tools/Cli_Commands.h"
+#include "tools/cli/Cli_Commands.h"
 #include "update/Job_File.h"
 
 #include <QCoreApplication>

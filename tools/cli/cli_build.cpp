@@ -1,7 +1,7 @@
 // dravian-cli build PROJECT_DIR: compiles the project into its three bank files.
 #include "image/Build_Image.h"
 #include "texts/Text_Table.h"
-#include "tools/Cli_Commands.h"
+#include "tools/cli/Cli_Commands.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,5 @@
-// dravian-cli dump FILE [--json]: what a bank file gives the converter, field by field.
-#include "image/Image_Decoder.h"
-#include "tools/Cli_Commands.h"
+// What a bank file gives the converter, field by field.
+#include "image/Bank_Dump.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +9,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
-using namespace USaveBincc;
+namespace USaveBincc {
 
 namespace {
 
@@ -323,42 +321,33 @@ QByteArray Render_Json(const QList<Section>& sections, bool has_tables) {
 
 } // namespace
 
-int Cmd_Dump(const QStringList& args) {
-    QString file;
-    bool json = false;
-    for (const QString& a : args) {
-        if (a == QLatin1String("--json"))
-            json = true;
-        else if (a.startsWith(QLatin1String("--")) || !file.isEmpty())
-            return Cli_Usage_Error("dump takes one FILE and an optional --json");
-        else
-            file = a;
-    }
-    if (file.isEmpty())
-        return Cli_Usage_Error("dump needs a FILE");
+QByteArray Format_Bank_Dump(const QString& path, const Decoded_Bank& d, int size, Dump_Format format) {
+    const QList<Section> sections = Dump(path, d, size);
+    return format == Dump_Format::Json ? Render_Json(sections, d.has_tables) : Render_Text(sections);
+}
 
-    QFile f(file);
+bool Dump_Bank_File(const QString& path, Dump_Format format, QByteArray& out, QString& error) {
+    out.clear();
+    error.clear();
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "dravian-cli: cannot read %s: %s\n", qPrintable(QDir::toNativeSeparators(file)),
-                     qPrintable(f.errorString()));
-        return 1;
+        error = QStringLiteral("cannot read %1: %2").arg(shown, f.errorString());
+        return false;
     }
     const QByteArray bytes = f.readAll();
     Decoded_Bank d;
     QString reason;
     if (!Decode_Bank(bytes, d, &reason)) {
-        std::fprintf(stderr, "dravian-cli: %s: %s\n", qPrintable(QDir::toNativeSeparators(file)),
-                     qPrintable(reason));
-        return 1;
+        error = shown + QLatin1String(": ") + reason;
+        return false;
     }
-    const QList<Section> sections = Dump(file, d, int(bytes.size()));
-    const QByteArray out = json ? Render_Json(sections, d.has_tables) : Render_Text(sections);
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    std::fflush(stdout);
+    out = Format_Bank_Dump(path, d, int(bytes.size()), format);
     if (d.has_parameters && !d.Checksum_Ok()) {
-        std::fprintf(stderr, "dravian-cli: %s: the checksum does not match the parameter block\n",
-                     qPrintable(QDir::toNativeSeparators(file)));
-        return 1;
+        error = shown + QLatin1String(": the checksum does not match the parameter block");
+        return false;
     }
-    return 0;
+    return true;
 }
+
+} // namespace USaveBincc

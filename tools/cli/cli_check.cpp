@@ -7,7 +7,7 @@
 #include "common/Comon_State.h"
 #include "dali/DALI_Check.h"
 #include "texts/Text_Table.h"
-#include "tools/Cli_Commands.h"
+#include "tools/cli/Cli_Commands.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,23 @@
+// The dump of a bank file: what it gives the converter, field by field, as text
+// lines or as one JSON document (dravian-cli dump, and converter-sim for the
+// configuration it received).
+#pragma once
+
+#include "image/Image_Decoder.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace USaveBincc {
+
+enum class Dump_Format { Text, Json };
+
+// The dump of `d`, decoded from the `size` bytes of the file `path` (named in the dump).
+QByteArray Format_Bank_Dump(const QString& path, const Decoded_Bank& d, int size, Dump_Format format);
+
+// Reads, decodes and dumps the bank file `path` into `out`; true when it is sound. A file
+// that cannot be read or decoded gives no dump; a parameter block whose checksum does not
+// match gives its dump all the same. `error` says what is wrong (without a program name).
+bool Dump_Bank_File(const QString& path, Dump_Format format, QByteArray& out, QString& error);
+
+} // namespace USaveBincc
