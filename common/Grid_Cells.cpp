@@ -180,9 +180,9 @@ bool Same_Texts(const Cell_Grid& a, const Cell_Grid& b) {
     return true;
 }
 
-QString Fill_Numbers(QString text, const QList<int>& numbers) {
+QString Fill_Numbers(QString text, const QList<qint64>& numbers) {
     qsizetype from = 0;
-    for (int n : numbers) {
+    for (qint64 n : numbers) {
         const qsizetype at = text.indexOf(QLatin1String("%d"), from);
         if (at < 0)
             break;

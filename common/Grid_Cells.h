@@ -113,6 +113,6 @@ Unsaved_Rows Rows_Below_First_Gap(const Cell_Grid& g, int key_col);
 bool Same_Texts(const Cell_Grid& a, const Cell_Grid& b);
 
 // Replaces every "%d" of a text, in order, by the numbers given.
-QString Fill_Numbers(QString text, const QList<int>& numbers);
+QString Fill_Numbers(QString text, const QList<qint64>& numbers);
 
 } // namespace UComon

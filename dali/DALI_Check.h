@@ -16,7 +16,7 @@ namespace DALI {
 // (the row, and the bound where the line names one).
 struct Check_Failure {
     int line = 0;
-    QList<int> numbers;
+    QList<qint64> numbers;
 };
 
 // Runs the checks of the function table, then of the rule table, in order, and

@@ -1,6 +1,7 @@
 #include "tools/ethernet_update/Progress_Window.h"
 
 #include "common/Comon_State.h"
+#include "common/Grid_Cells.h"
 #include "tools/ethernet_update/Updater_Texts.h"
 
 #include <QCloseEvent>
@@ -19,20 +20,6 @@ QLabel* Line(QWidget* parent, QVBoxLayout* layout, bool bold = false) {
     }
     layout->addWidget(l);
     return l;
-}
-
-// Puts the numbers in place of the text's "%d", in order.
-QString Fill_Numbers(QString text, std::initializer_list<qint64> numbers) {
-    qsizetype from = 0;
-    for (qint64 n : numbers) {
-        const qsizetype at = text.indexOf(QLatin1String("%d"), from);
-        if (at < 0)
-            break;
-        const QString v = QString::number(n);
-        text.replace(at, 2, v);
-        from = at + v.size();
-    }
-    return text;
 }
 
 } // namespace
@@ -85,7 +72,7 @@ void Progress_Window::Show_Progress(const Update_Progress& p) {
     const QString phase = p.phase ? UComon::T(p.phase) : QString();
     if (p.operation > 0)
         L_Operation->setText(
-            Fill_Numbers(UComon::T(Updater_Line::Operation_Of), {p.operation, p.operations}) +
+            UComon::Fill_Numbers(UComon::T(Updater_Line::Operation_Of), {p.operation, p.operations}) +
             QLatin1Char(' ') + phase);
     else
         L_Operation->setText(phase);
@@ -94,7 +81,7 @@ void Progress_Window::Show_Progress(const Update_Progress& p) {
     L_Bytes->setVisible(p.total > 0);
     if (p.total > 0) {
         const int percent = int(p.done * 100 / p.total);
-        L_Bytes->setText(Fill_Numbers(UComon::T(Updater_Line::Bytes_Of), {p.done, p.total}) +
+        L_Bytes->setText(UComon::Fill_Numbers(UComon::T(Updater_Line::Bytes_Of), {p.done, p.total}) +
                          QStringLiteral(" (%1%)").arg(percent));
         PB_Operation->setValue(percent);
     }
