@@ -172,11 +172,10 @@ private:
 
     void Process(const In_Datagram& in) {
         converter_.events.clear(); // told already
-        const qsizetype before = 0;
         const Sim::Peer peer{in.from.toIPv4Address(), in.port, in.socket->localPort()};
         const std::optional<QByteArray> reply = converter_.Handle(in.kind, peer, in.data);
-        for (qsizetype i = before; i < converter_.events.size(); ++i)
-            Say(QStringLiteral("converter-sim: ") + converter_.events[i]);
+        for (const QString& event : converter_.events)
+            Say(QStringLiteral("converter-sim: ") + event);
         if (reply)
             Send({in.socket, *reply, in.from, in.port});
     }
