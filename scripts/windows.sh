@@ -81,16 +81,7 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-apt_install_missing() {
-  local p missing=()
-  for p in "$@"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  log "installing ${missing[*]}"
-  as_root apt-get update
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-}
+apt_install_missing() { bash "$(dirname "${BASH_SOURCE[0]}")/install-missing.sh" "$@"; }
 
 deb_version() { dpkg-query -W -f='${Version}' "$1"; }
 # 6.4.2+dfsg-10 -> 6.4.2, 1.12.1-0.2 -> 1.12.1
