@@ -2,17 +2,11 @@
 
 #include "app/Projects.h"
 #include "app/Settings.h"
-#include "app/UForms.h"
-#include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
-#include "comm_settings/UParGen.h"
 #include "common/Comon_State.h"
 #include "common/UMessages.h"
 #include "common/UStyle.h"
-#include "dali/UDALI_Access.h"
 #include "image/Build_Image.h"
-#include "options/UAbout.h"
-#include "options/USoftOptions.h"
 #include "options/Version_Check.h"
 #include "texts/Text_Table.h"
 #include "update/Last_Update.h"
@@ -279,12 +273,7 @@ void TFDravianFirmWare::Show_Update_Link(Link_State state) {
 
 void TFDravianFirmWare::Change_Language() {
     Set_Lang();
-    Forms::FNew_Project->Set_Lang();
-    Forms::FOpenConf->Set_Lang();
-    Forms::FSoftOptions->Set_Lang();
-    Forms::FBoot->Set_Lang();
-    Forms::FParGen->Set_Lang();
-    Forms::FDALI_Access->Set_Lang();
+    emit Language_Changed();
 }
 
 bool TFDravianFirmWare::Save_Setting() {
@@ -354,11 +343,11 @@ void TFDravianFirmWare::Btn_Click(QWidget* button) {
         return;
     }
     if (button == Btn_Info) {
-        Show_Modal(Forms::FAbout);
+        Show_Modal(windows_.About);
         return;
     }
     if (button == Btn_Opz) {
-        if (Show_Modal(Forms::FSoftOptions) == QDialog::Accepted) {
+        if (Show_Modal(windows_.SoftOptions) == QDialog::Accepted) {
             Save_Setting();
             Arm_Update_Timer();
         }
@@ -369,23 +358,23 @@ void TFDravianFirmWare::Btn_Click(QWidget* button) {
         return;
     }
     if (button == Btn_Prm_Gen)
-        Show_Modal(Forms::FParGen);
+        Show_Modal(windows_.ParGen);
     else if (button == Btn_DALI_Access)
-        Show_Modal(Forms::FDALI_Access);
+        Show_Modal(windows_.DALI_Access);
     else if (button == Btn_CreateBin)
         Update_Device();
     Show_Last_Update();
 }
 
 void TFDravianFirmWare::Create_New_Project() {
-    if (Show_Modal(Forms::FNew_Project) == QDialog::Accepted)
+    if (Show_Modal(windows_.New_Project) == QDialog::Accepted)
         Show_Configuration_Labels();
 }
 
 void TFDravianFirmWare::Open_Project() {
-    if (Show_Modal(Forms::FOpenConf) != QDialog::Accepted)
+    if (Show_Modal(windows_.OpenConf) != QDialog::Accepted)
         return;
-    Activate_Project(Forms::FOpenConf->Name_Conf);
+    Activate_Project(windows_.OpenConf->Name_Conf);
     Show_Configuration_Labels();
 }
 
@@ -402,10 +391,8 @@ void TFDravianFirmWare::Update_Device() {
         Show_Message_Text(Msg_Kind::Error, error.Message(), error.line);
         return;
     }
-    Forms::FBoot->Form_Type = 1;
-    connect(Forms::FBoot, &TFBoot::Updater_Ended_Signal, this, &TFDravianFirmWare::Show_Last_Update,
-            Qt::UniqueConnection);
-    Show_Modal(Forms::FBoot);
+    windows_.Boot->Form_Type = 1;
+    Show_Modal(windows_.Boot);
 }
 
 void TFDravianFirmWare::L_VarnelClick() { Open_Url(Home_Page_Url()); }

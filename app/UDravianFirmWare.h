@@ -3,6 +3,7 @@
 
 #include "options/Version_Check.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -11,6 +12,8 @@
 namespace UComon {
 class TLbButton;
 }
+class TFOpenConf;
+class TFBoot;
 
 class TFDravianFirmWare : public QWidget {
     Q_OBJECT
@@ -18,7 +21,21 @@ public:
     // Runs the whole start-up sequence for the program in `program_dir`.
     explicit TFDravianFirmWare(const QString& program_dir, QWidget* parent = nullptr);
 
+    // The windows that the buttons open; app/UForms hands them over once it has
+    // created them.
+    struct Windows {
+        QDialog* New_Project = nullptr;
+        TFOpenConf* OpenConf = nullptr;
+        QDialog* About = nullptr;
+        QDialog* SoftOptions = nullptr;
+        QDialog* ParGen = nullptr;
+        QDialog* DALI_Access = nullptr;
+        TFBoot* Boot = nullptr;
+    };
+    void Set_Windows(const Windows& w) { windows_ = w; }
+
     void Set_Lang();
+    // Relabels this window, then every other one through Language_Changed.
     void Change_Language();
     bool Save_Setting(); // false when the file could not be written
     void Btn_Click(QWidget* button);
@@ -60,6 +77,11 @@ public:
     QTimer* Timer_Update;
     UComon::Version_Check_Job* Version_Job;
 
+signals:
+    // Sent by Change_Language after this window's own texts; app/UForms connects
+    // each window's Set_Lang to it in the program's fixed order.
+    void Language_Changed();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -73,4 +95,5 @@ private:
     enum class Link_State { Hidden, Checking, Newer };
     void Show_Update_Link(Link_State state);
     bool saved_on_close_ = false;
+    Windows windows_;
 };

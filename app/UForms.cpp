@@ -21,6 +21,32 @@ TFParGen* FParGen = nullptr;
 TFDALI_Access* FDALI_Access = nullptr;
 TFBoot* FBoot = nullptr;
 
+namespace {
+
+// Hands the main window the windows it opens and connects the windows' signals.
+void Connect_All() {
+    TFDravianFirmWare* main = FDravianFirmWare;
+    main->Set_Windows({FNew_Project, FOpenConf, FAbout, FSoftOptions, FParGen, FDALI_Access, FBoot});
+
+    // A language chosen in the options window relabels the main window first, then
+    // the others in this order (Qt calls the slots in the order of connection).
+    QObject::connect(FSoftOptions, &TFSoftOptions::Language_Changed, main,
+                     &TFDravianFirmWare::Change_Language);
+    QObject::connect(main, &TFDravianFirmWare::Language_Changed, FNew_Project, &TFNew_Project::Set_Lang);
+    QObject::connect(main, &TFDravianFirmWare::Language_Changed, FOpenConf, &TFOpenConf::Set_Lang);
+    QObject::connect(main, &TFDravianFirmWare::Language_Changed, FSoftOptions, &TFSoftOptions::Set_Lang);
+    QObject::connect(main, &TFDravianFirmWare::Language_Changed, FBoot, &TFBoot::Set_Lang);
+    QObject::connect(main, &TFDravianFirmWare::Language_Changed, FParGen, &TFParGen::Set_Lang);
+    QObject::connect(main, &TFDravianFirmWare::Language_Changed, FDALI_Access, &TFDALI_Access::Set_Lang);
+
+    // New options: the version check follows the internet flags at once.
+    QObject::connect(FSoftOptions, &TFSoftOptions::Options_Saved, main, &TFDravianFirmWare::Arm_Update_Timer);
+    // An update that ended changes what the main window says about the converter.
+    QObject::connect(FBoot, &TFBoot::Updater_Ended_Signal, main, &TFDravianFirmWare::Show_Last_Update);
+}
+
+} // namespace
+
 void Create_All(const QString& program_dir) {
     Destroy_All();
     FDravianFirmWare = new TFDravianFirmWare(program_dir);
@@ -32,6 +58,7 @@ void Create_All(const QString& program_dir) {
     FParGen = new TFParGen(FDravianFirmWare);
     FDALI_Access = new TFDALI_Access(FDravianFirmWare);
     FBoot = new TFBoot(FDravianFirmWare);
+    Connect_All();
 }
 
 void Destroy_All() {

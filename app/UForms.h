@@ -1,5 +1,7 @@
 // The program's windows. Each is created once at start, in a fixed order, and
-// lives until the program ends.
+// lives until the program ends. This is the one place that ties them together:
+// the windows themselves never reach each other through these pointers, they
+// send signals or are handed what they open.
 #pragma once
 
 #include <QString>

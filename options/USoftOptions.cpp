@@ -1,7 +1,5 @@
 #include "options/USoftOptions.h"
 
-#include "app/UDravianFirmWare.h"
-#include "app/UForms.h"
 #include "common/Comon_State.h"
 #include "common/UMessages.h"
 #include "common/UStyle.h"
@@ -250,7 +248,7 @@ void TFSoftOptions::LangClick(int slot) {
     Current_Language = name;
     Load_Language();
     Current_Language = kept;
-    Forms::FDravianFirmWare->Change_Language();
+    emit Language_Changed();
     L_Sel_Lang->setText(T(304) + name);
 }
 
@@ -265,9 +263,9 @@ void TFSoftOptions::Btn_OKClick() {
     Current_Language = Language_In_Use;
     Enable_Internet = CB_En_Con->isChecked();
     Enable_Update = CB_Update->isChecked();
-    Forms::FDravianFirmWare->Arm_Update_Timer();
     Enable_Jump_Field_Tables = CB_Soft_Set_Jump_Table->isChecked();
     Double_Click_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
+    emit Options_Saved();
     accept();
 }
 

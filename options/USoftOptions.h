@@ -54,6 +54,12 @@ public:
     UComon::Version_Check_Job* Version_Job;
     UComon::Version_Result Check_Result = UComon::Version_Result::Not_Newer;
 
+signals:
+    // A language was chosen and its texts are loaded: the windows relabel themselves.
+    void Language_Changed();
+    // OK took the choices into the program's state (the caller writes the settings).
+    void Options_Saved();
+
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;

@@ -1,14 +1,18 @@
 #include "app/UDravianFirmWare.h"
 #include "app/UForms.h"
 #include "app/UNew_Project.h"
+#include "app/UOpenConf.h"
+#include "comm_settings/UParGen.h"
 #include "common/Comon_State.h"
 #include "common/UStyle.h"
+#include "dali/UDALI_Access.h"
 #include "options/UAbout.h"
 #include "options/USoftOptions.h"
 #include "options/Version_Check.h"
 #include "test_support/Http_Stub.h"
 #include "test_support/Recorder.h"
 #include "test_support/Temp_Program.h"
+#include "update/UBoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,6 +184,33 @@ TEST(Options_Languages, OnlyLanguagesThatLoadAreOfferedAndUpperCaseExtensionsApp
     Forms::Create_All(p.dir());
     EXPECT_EQ(Current_Language, "Deutsch");
     EXPECT_EQ(Forms::FDravianFirmWare->L_Begin->text(), "Anfang");
+}
+
+// The options window knows no other window: a language chosen there must still
+// reach every window of the program.
+TEST(Options_Languages, AChosenLanguageRelabelsEveryWindow) {
+    Program p;
+    p.add_languages({"English"});
+    p.write("LANGUAGE/Deutsch.lng", "STR0 = Anfang\r\nSTR100 = Neue Konfiguration\r\n"
+                                    "STR200 = Konfiguration oeffnen\r\nSTR300 = Optionen\r\n"
+                                    "STR400 = Kommunikation\r\nSTR600 = DALI-Zugriff\r\n"
+                                    "STR802 = Geraet aktualisieren\r\n");
+    Recorder r;
+    p.start();
+    Open_Options(r, [&](TFSoftOptions* o) {
+        r.answers = {true};
+        o->LangClick(1);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(r.lines(), QList<int>{316});
+    EXPECT_EQ(Forms::FDravianFirmWare->L_Begin->text(), "Anfang");
+    const QList<std::pair<QWidget*, std::string>> titles = {
+        {Forms::FNew_Project, "Neue Konfiguration"}, {Forms::FOpenConf, "Konfiguration oeffnen"},
+        {Forms::FSoftOptions, "Optionen"},           {Forms::FParGen, "Kommunikation"},
+        {Forms::FDALI_Access, "DALI-Zugriff"},       {Forms::FBoot, "Geraet aktualisieren"},
+    };
+    for (const auto& [window, title] : titles)
+        EXPECT_EQ(window->windowTitle().toStdString(), title) << window->objectName().toStdString();
 }
 
 TEST(Options_Connection, EnabledStatesAndFlagsStoredOnOk) {
