@@ -1,7 +1,7 @@
 // Writing the update job, and the stand-in updater against the simulator on
 // loopback with 1 MB firmware files.
-#include "core/test_update_sim.h"
 #include "test_support/Temp_Program.h"
+#include "test_support/Update_Sim.h"
 #include "update/Job_File.h"
 
 #include <QRandomGenerator>

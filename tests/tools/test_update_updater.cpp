@@ -1,6 +1,6 @@
 // The stand-in updater against the converter simulator, on loopback.
-#include "core/test_update_sim.h"
 #include "test_support/Temp_Program.h"
+#include "test_support/Update_Sim.h"
 #include "update/Job_File.h"
 
 #include <QDir>

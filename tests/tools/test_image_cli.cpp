@@ -1,5 +1,5 @@
 // dravian-cli build and dump, run as a technician runs them.
-#include "test_image_helpers.h"
+#include "test_support/Image_Helpers.h"
 #include "test_support/Run_Cli.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 // The bytes of the bank files, checked against hand-computed values: every field at
 // its offset, and every other byte 0.
-#include "test_image_helpers.h"
+#include "test_support/Image_Helpers.h"
 
 #include "image/Config_Image.h"
 

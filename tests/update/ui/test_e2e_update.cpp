@@ -8,11 +8,11 @@
 #include "common/Comon_State.h"
 #include "common/Ip_Address.h"
 #include "common/UStyle.h"
-#include "core/test_update_sim.h"
 #include "dali/DALI_Tables.h"
 #include "dali/UDALI_Access.h"
 #include "test_support/Recorder.h"
 #include "test_support/Temp_Program.h"
+#include "test_support/Update_Sim.h"
 #include "update/Run_Program.h"
 #include "update/UBoot.h"
 

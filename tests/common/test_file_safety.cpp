@@ -8,7 +8,7 @@
 #include "common/Xml_File.h"
 #include "dali/DALI_Files.h"
 #include "dali/DALI_Tables.h"
-#include "test_image_helpers.h"
+#include "test_support/Image_Helpers.h"
 #include "test_support/Run_Cli.h"
 #include "texts/Text_Table.h"
 #include "update/Job_File.h"

@@ -1,5 +1,5 @@
 // Building the image from a project's files: codes, fallbacks, counts and refusals.
-#include "test_image_helpers.h"
+#include "test_support/Image_Helpers.h"
 
 #include "common/Comon_State.h"
 

@@ -1,6 +1,6 @@
 // The record of the last update in the project's bin folder, and whether the
 // project changed since.
-#include "test_image_helpers.h"
+#include "test_support/Image_Helpers.h"
 #include "update/Last_Update.h"
 
 #include <QDir>
