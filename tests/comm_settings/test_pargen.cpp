@@ -42,7 +42,7 @@ QStringList Field_Names() {
 
 } // namespace
 
-TEST(ParGen_File, Missing_File_Gives_The_Defaults) {
+TEST(ParGen_File, MissingFileGivesTheDefaults) {
     Temp_Program p;
     TParGen v;
     v.MTCPs_PORT = "1";
@@ -56,7 +56,7 @@ TEST(ParGen_File, Missing_File_Gives_The_Defaults) {
                  v.DALI_ENABLE_DALI_2);
 }
 
-TEST(ParGen_File, Missing_Elements_Take_Their_Own_Defaults) {
+TEST(ParGen_File, MissingElementsTakeTheirOwnDefaults) {
     TParGen v;
     ASSERT_EQ(Load_ParGen(Data + "only_port.xml", v), Xml_Load_Result::Ok);
     TParGen expected;
@@ -64,7 +64,7 @@ TEST(ParGen_File, Missing_Elements_Take_Their_Own_Defaults) {
     EXPECT_EQ(v, expected);
 }
 
-TEST(ParGen_File, Reads_A_Hand_Edited_File_Value_By_Value) {
+TEST(ParGen_File, ReadsAHandEditedFileValueByValue) {
     TParGen v;
     ASSERT_EQ(Load_ParGen(Data + "hand_edited.xml", v), Xml_Load_Result::Ok);
     EXPECT_EQ(v.MTCPs_IP1, "  10");  // as typed
@@ -80,7 +80,7 @@ TEST(ParGen_File, Reads_A_Hand_Edited_File_Value_By_Value) {
     EXPECT_EQ(v.DALI_CONSOLE_PORT, "10001");
 }
 
-TEST(ParGen_File, Not_Well_Formed_Is_Reported_With_A_Reason_And_Gives_Defaults) {
+TEST(ParGen_File, NotWellFormedIsReportedWithAReasonAndGivesDefaults) {
     TParGen v;
     v.MTCPs_IP1 = "7";
     QString reason;
@@ -89,7 +89,7 @@ TEST(ParGen_File, Not_Well_Formed_Is_Reported_With_A_Reason_And_Gives_Defaults) 
     EXPECT_EQ(v, TParGen());
 }
 
-TEST(ParGen_File, Writes_Root_Comment_And_The_Twenty_Children_In_Order) {
+TEST(ParGen_File, WritesRootCommentAndTheTwentyChildrenInOrder) {
     Temp_Program p;
     TParGen v;
     v.MTCPs_IP1 = "010";
@@ -109,7 +109,7 @@ TEST(ParGen_File, Writes_Root_Comment_And_The_Twenty_Children_In_Order) {
     EXPECT_TRUE(bytes.contains("<DALI_ENABLE_DALI_2>1</DALI_ENABLE_DALI_2>"));
 }
 
-TEST(ParGen_File, Saving_Orders_A_Shuffled_File_And_Twice_Gives_The_Same_Bytes) {
+TEST(ParGen_File, SavingOrdersAShuffledFileAndTwiceGivesTheSameBytes) {
     Temp_Program p;
     TParGen v;
     ASSERT_EQ(Load_ParGen(Data + "hand_edited.xml", v), Xml_Load_Result::Ok);
@@ -122,7 +122,7 @@ TEST(ParGen_File, Saving_Orders_A_Shuffled_File_And_Twice_Gives_The_Same_Bytes) 
     EXPECT_EQ(Child_Names(p.read("a.xml")), Field_Names());
 }
 
-TEST(ParGen_File, Every_Text_Reads_Back_As_Typed) {
+TEST(ParGen_File, EveryTextReadsBackAsTyped) {
     Temp_Program p;
     const QStringList texts = {"",    " 5",   "5 ",     "   ",       "\t",     "a<&>\"'b",
                                "1.5", "x\ty", "a\r\nb", "caf\u00e9", "\u4e2d", "-0x7FFFFFFF"};
@@ -138,7 +138,7 @@ TEST(ParGen_File, Every_Text_Reads_Back_As_Typed) {
     }
 }
 
-TEST(ParGen_File, Characters_Xml_Cannot_Hold_Never_Spoil_The_File) {
+TEST(ParGen_File, CharactersXmlCannotHoldNeverSpoilTheFile) {
     // Pasted control characters would make the file unreadable and lose every setting.
     Temp_Program p;
     TParGen v;
@@ -151,7 +151,7 @@ TEST(ParGen_File, Characters_Xml_Cannot_Hold_Never_Spoil_The_File) {
     EXPECT_EQ(back.MTCPs_PORT, "1502");
 }
 
-TEST(ParGen_File, A_Failed_Save_Says_Why_And_Leaves_The_Previous_File) {
+TEST(ParGen_File, AFailedSaveSaysWhyAndLeavesThePreviousFile) {
     Temp_Program p;
     TParGen v;
     v.MTCPs_PORT = "1502";
@@ -167,7 +167,7 @@ TEST(ParGen_File, A_Failed_Save_Says_Why_And_Leaves_The_Previous_File) {
     EXPECT_TRUE(QFileInfo(p.path("dir/ParGen.xml")).isDir());
 }
 
-TEST(ParGen_File, A_Save_Into_A_Read_Only_Folder_Leaves_The_Previous_File) {
+TEST(ParGen_File, ASaveIntoAReadOnlyFolderLeavesThePreviousFile) {
 #ifndef _WIN32
     if (geteuid() == 0)
         GTEST_SKIP() << "file permissions do not bind the super-user";
@@ -199,7 +199,7 @@ struct Check_Case {
 
 } // namespace
 
-TEST(ParGen_Check, Each_Check_Is_Reached_By_Exactly_Its_Input) {
+TEST(ParGen_Check, EachCheckIsReachedByExactlyItsInput) {
     const Check_Case cases[] = {
         {"defaults", [](TParGen&) {}, 0},
         {"IP1 256", [](TParGen& v) { v.MTCPs_IP1 = "256"; }, 411},
@@ -253,7 +253,7 @@ TEST(ParGen_Check, Each_Check_Is_Reached_By_Exactly_Its_Input) {
     }
 }
 
-TEST(ParGen_Check, File_Check_Uses_The_Window_Defaults_And_Names_A_Bad_File) {
+TEST(ParGen_Check, FileCheckUsesTheWindowDefaultsAndNamesABadFile) {
     Temp_Program p;
     EXPECT_TRUE(Check_ParGen_File(p.path("ParGen.xml")).ok()); // missing: the defaults pass
     EXPECT_EQ(Check_ParGen_File(Data + "several_errors.xml").line, 414);

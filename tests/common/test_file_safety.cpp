@@ -73,7 +73,7 @@ const QByteArray Entity_Bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY
 
 // ---- the save routine on a file system that fails -----------------------------
 
-TEST(File_Safety, A_Save_Cut_Short_By_The_File_System_Keeps_The_Previous_File) {
+TEST(File_Safety, ASaveCutShortByTheFileSystemKeepsThePreviousFile) {
     Temp_Program p;
     const QString path = p.path("f.xml");
     const QByteArray previous = "<old/>";
@@ -97,7 +97,7 @@ TEST(File_Safety, A_Save_Cut_Short_By_The_File_System_Keeps_The_Previous_File) {
     }
 }
 
-TEST(File_Safety, Every_Writer_Reports_A_Full_Disk_And_Keeps_Its_Previous_File) {
+TEST(File_Safety, EveryWriterReportsAFullDiskAndKeepsItsPreviousFile) {
     Temp_Program p;
     Set_Program_Folders(p.dir());
     Cell_Grid devices, functions, rules;
@@ -129,7 +129,7 @@ TEST(File_Safety, Every_Writer_Reports_A_Full_Disk_And_Keeps_Its_Previous_File) 
     }
 }
 
-TEST(File_Safety, Cli_Build_And_Job_On_A_Full_Disk_Fail_And_Keep_The_Previous_Files) {
+TEST(File_Safety, CliBuildAndJobOnAFullDiskFailAndKeepThePreviousFiles) {
     Project p;
     p.copy_fixture(QStringLiteral("full"));
     ASSERT_EQ(Run_Dravian_Cli({QStringLiteral("build"), p.dir()}).exit_code, 0);
@@ -154,7 +154,7 @@ TEST(File_Safety, Cli_Build_And_Job_On_A_Full_Disk_Fail_And_Keep_The_Previous_Fi
 
 // The bank set on a small tmpfs that fills up at each point of the write: either the
 // new set is complete or the previous one is, and a failure names the file.
-TEST(File_Safety, The_Bank_Set_Is_Replaced_All_Or_None_When_The_Disk_Fills_Up) {
+TEST(File_Safety, TheBankSetIsReplacedAllOrNoneWhenTheDiskFillsUp) {
     Temp_Program p;
     const QString mnt = p.path("mnt");
     QDir().mkpath(mnt);
@@ -216,7 +216,7 @@ TEST(File_Safety, The_Bank_Set_Is_Replaced_All_Or_None_When_The_Disk_Fills_Up) {
 
 // Each reader refuses a deep, a huge and an entity-laden document at once, with its
 // usual outcome for a file that is not valid, and keeps a normal file readable.
-TEST(File_Safety, Every_Reader_Refuses_Deep_Huge_And_Entity_Laden_Documents) {
+TEST(File_Safety, EveryReaderRefusesDeepHugeAndEntityLadenDocuments) {
     const QByteArray deep = Nested(100000);
     const QByteArray huge = "<DALI2_Access>" + QByteArray(5 << 20, ' ') + "</DALI2_Access>";
     const QByteArray just_deep_enough = Nested(Max_Xml_Depth);
@@ -281,7 +281,7 @@ TEST(File_Safety, Every_Reader_Refuses_Deep_Huge_And_Entity_Laden_Documents) {
     }
 }
 
-TEST(File_Safety, A_Language_File_Too_Large_Falls_Back_To_English) {
+TEST(File_Safety, ALanguageFileTooLargeFallsBackToEnglish) {
     Temp_Program p;
     Set_Program_Folders(p.dir());
     p.write("LANGUAGE/Huge.lng", "STR0 = Anfang\n" + QByteArray(Max_Language_File_Size, '\n'));
@@ -298,7 +298,7 @@ TEST(File_Safety, A_Language_File_Too_Large_Falls_Back_To_English) {
 
 // ---- links and folders in a project ---------------------------------------------
 
-TEST(File_Safety, Links_Leading_Out_Of_The_Project_Are_Refused_And_Nothing_Outside_Changes) {
+TEST(File_Safety, LinksLeadingOutOfTheProjectAreRefusedAndNothingOutsideChanges) {
     struct Case {
         const char* link;   // in the project
         const char* target; // relative to the program folder, outside the project
@@ -334,7 +334,7 @@ TEST(File_Safety, Links_Leading_Out_Of_The_Project_Are_Refused_And_Nothing_Outsi
     }
 }
 
-TEST(File_Safety, The_Save_Routine_Never_Writes_Through_A_Link_Leading_Out_Of_Its_Folder) {
+TEST(File_Safety, TheSaveRoutineNeverWritesThroughALinkLeadingOutOfItsFolder) {
     Temp_Program p;
     p.write("outside.xml", "precious");
     p.write("in/inside.xml", "mine");
@@ -363,7 +363,7 @@ TEST(File_Safety, The_Save_Routine_Never_Writes_Through_A_Link_Leading_Out_Of_It
     EXPECT_EQ(Read_File(proj.program.path("outside.xml")), "precious");
 }
 
-TEST(File_Safety, A_Project_File_That_Is_A_Folder_Or_A_Dangling_Link_Is_Unreadable) {
+TEST(File_Safety, AProjectFileThatIsAFolderOrADanglingLinkIsUnreadable) {
     for (const bool folder : {true, false}) {
         for (const char* file : {"ParGen.xml", "DALI_Access.xml", "DALI2_Access.xml"}) {
             SCOPED_TRACE(testing::Message() << file << (folder ? " folder" : " dangling link"));
@@ -388,7 +388,7 @@ TEST(File_Safety, A_Project_File_That_Is_A_Folder_Or_A_Dangling_Link_Is_Unreadab
 
 // ---- names ----------------------------------------------------------------------
 
-TEST(File_Safety, Names_That_XML_Cannot_Hold_Are_Refused_And_Nothing_Is_Created) {
+TEST(File_Safety, NamesThatXMLCannotHoldAreRefusedAndNothingIsCreated) {
     struct Case {
         QString name;
         bool allowed;        // the program's files can hold it
@@ -428,7 +428,7 @@ TEST(File_Safety, Names_That_XML_Cannot_Hold_Are_Refused_And_Nothing_Is_Created)
     }
 }
 
-TEST(File_Safety, A_Remembered_Project_Leading_Out_Of_PROJECTS_Is_Not_Restored) {
+TEST(File_Safety, ARememberedProjectLeadingOutOfPROJECTSIsNotRestored) {
     Temp_Program p;
     Set_Program_Folders(p.dir());
     QDir().mkpath(p.path("elsewhere"));
@@ -453,7 +453,7 @@ TEST(File_Safety, A_Remembered_Project_Leading_Out_Of_PROJECTS_Is_Not_Restored) 
     }
 }
 
-TEST(File_Safety, A_Setting_With_A_Character_XML_Cannot_Hold_Does_Not_Cost_The_Others) {
+TEST(File_Safety, ASettingWithACharacterXMLCannotHoldDoesNotCostTheOthers) {
     Temp_Program p;
     Set_Program_Folders(p.dir());
     Device_IP = QStringLiteral("10.0.0.7\x01");
@@ -466,7 +466,7 @@ TEST(File_Safety, A_Setting_With_A_Character_XML_Cannot_Hold_Does_Not_Cost_The_O
     EXPECT_TRUE(Enable_Internet);
 }
 
-TEST(File_Safety, Settings_And_Language_Files_May_Be_Links_To_Elsewhere) {
+TEST(File_Safety, SettingsAndLanguageFilesMayBeLinksToElsewhere) {
     Temp_Program p;
     Set_Program_Folders(p.dir());
     p.write("elsewhere/Dravian.xml",

@@ -4,7 +4,7 @@
 
 using UComon::Try_Str_To_Int;
 
-TEST(Shell_IntConversion, WholeTextRules) {
+TEST(Shell_Int_Conversion, WholeTextRules) {
     struct Case {
         const char* text;
         bool ok;

@@ -53,7 +53,7 @@ std::string Outcome(const Tables& t, QChar separator = QLatin1Char('.')) {
 
 } // namespace
 
-TEST(DALI_Check, Each_Check_Reports_Its_Line_Row_And_Bound) {
+TEST(DALI_Check, EachCheckReportsItsLineRowAndBound) {
     struct Case {
         const char* what;
         std::function<void(Tables&)> edit;
@@ -140,7 +140,7 @@ TEST(DALI_Check, Each_Check_Reports_Its_Line_Row_And_Bound) {
     }
 }
 
-TEST(DALI_Check, Functions_Used_Rows_Set_The_Bound_Of_Rules) {
+TEST(DALI_Check, FunctionsUsedRowsSetTheBoundOfRules) {
     Tables t; // no functions: only "0 - None" may be named
     t.Good_Rule(1);
     EXPECT_EQ(Outcome(t), "OK");
@@ -152,7 +152,7 @@ TEST(DALI_Check, Functions_Used_Rows_Set_The_Bound_Of_Rules) {
     EXPECT_EQ(Outcome(t), "2553 1 2");
 }
 
-TEST(DALI_Check, Both_Decimal_Separators_Pass_Whatever_The_Users_One) {
+TEST(DALI_Check, BothDecimalSeparatorsPassWhateverTheUsersOne) {
     for (QChar s : {QLatin1Char(','), QLatin1Char('.')}) {
         for (const char* text : {"12,5", "12.5", " 12.5 ", "-3", "1e3"}) {
             float v = 0;
@@ -170,7 +170,7 @@ TEST(DALI_Check, Both_Decimal_Separators_Pass_Whatever_The_Users_One) {
     EXPECT_TRUE(user == QLatin1Char(',') || user == QLatin1Char('.'));
 }
 
-TEST(DALI_Tables, Condition_For_Event_Follows_The_Event_Class) {
+TEST(DALI_Tables, ConditionForEventFollowsTheEventClass) {
     EXPECT_EQ(Condition_For_Event("Short Press"), "When Equal to Value");
     EXPECT_EQ(Condition_For_Event("Button Stuck"), "When Equal to Value");
     EXPECT_EQ(Condition_For_Event("Vacant"), "NAND Logic with Value");
@@ -184,7 +184,7 @@ TEST(DALI_Tables, Condition_For_Event_Follows_The_Event_Class) {
     EXPECT_EQ(Targets()[80], "DALI Broadcast");
 }
 
-TEST(DALI_Tables, Function_Choices_Hold_Every_Function_Row) {
+TEST(DALI_Tables, FunctionChoicesHoldEveryFunctionRow) {
     Cell_Grid f;
     Init_Function_Grid(f);
     f.Set_Text(FC_Function, 1, "Set Out");
@@ -199,7 +199,7 @@ TEST(DALI_Tables, Function_Choices_Hold_Every_Function_Row) {
     EXPECT_EQ(Check_ReCall_Level("Recall min-max level for switch"), "None");
 }
 
-TEST(DALI_Project_Check, Reports_The_First_Failure_As_The_Window_Does) {
+TEST(DALI_Project_Check, ReportsTheFirstFailureAsTheWindowDoes) {
     Temp_Program p;
     struct Case {
         const char* what;

@@ -44,7 +44,7 @@ void Fill_Rule(Cell_Grid& g, int r, const QStringList& cells, bool enabled = tru
 
 } // namespace
 
-TEST(DALI_Devices_File, No_File_Gives_Every_Device_Disabled_With_Initial_Values) {
+TEST(DALI_Devices_File, NoFileGivesEveryDeviceDisabledWithInitialValues) {
     Tables t;
     t.devices.Set_Checked(DC_Enable, 5, true); // left from an earlier showing
     const File_Problem p = Load_DALI_Devices(QStringLiteral("/nonexistent/DALI_Access.xml"), t.devices);
@@ -57,7 +57,7 @@ TEST(DALI_Devices_File, No_File_Gives_Every_Device_Disabled_With_Initial_Values)
     }
 }
 
-TEST(DALI_Devices_File, Hand_Made_File_Reads_Only_Exact_Values) {
+TEST(DALI_Devices_File, HandMadeFileReadsOnlyExactValues) {
     Tables t;
     ASSERT_TRUE(Load_DALI_Devices(Data("DALI_Access_edge.xml"), t.devices).Ok());
     auto row = [](int id) { return id + 1; };
@@ -73,7 +73,7 @@ TEST(DALI_Devices_File, Hand_Made_File_Reads_Only_Exact_Values) {
     EXPECT_EQ(t.devices.Text(DC_Recall, row(63)), "Recall Min-Max Level for Switch");
 }
 
-TEST(DALI_Devices_File, Save_Writes_192_Elements_In_Order_And_Reads_Back) {
+TEST(DALI_Devices_File, SaveWrites192ElementsInOrderAndReadsBack) {
     Temp_Program p;
     Tables t;
     ASSERT_TRUE(Load_DALI_Devices(Data("DALI_Access_edge.xml"), t.devices).Ok());
@@ -99,7 +99,7 @@ TEST(DALI_Devices_File, Save_Writes_192_Elements_In_Order_And_Reads_Back) {
             EXPECT_EQ(back.devices.Text(c, r), t.devices.Text(c, r)) << "row " << r << " column " << c;
 }
 
-TEST(DALI_Devices_File, Damaged_File_Is_Reported_And_Leaves_Initial_Values) {
+TEST(DALI_Devices_File, DamagedFileIsReportedAndLeavesInitialValues) {
     Temp_Program p;
     p.write("DALI_Access.xml", "<DALI_Access><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0>");
     Tables t;
@@ -114,7 +114,7 @@ TEST(DALI_Devices_File, Damaged_File_Is_Reported_And_Leaves_Initial_Values) {
     EXPECT_TRUE(text.endsWith(UComon::Default_Text(Device_File_Replaced_Line)));
 }
 
-TEST(DALI2_File, Small_File_Loads_Into_The_First_Rows) {
+TEST(DALI2_File, SmallFileLoadsIntoTheFirstRows) {
     Tables t;
     ASSERT_TRUE(Load_DALI2_Rules(Data("DALI2_Access_small.xml"), t.functions, t.rules).Ok());
     EXPECT_EQ(t.functions.Used_Rows(FC_Function), 3);
@@ -133,7 +133,7 @@ TEST(DALI2_File, Small_File_Loads_Into_The_First_Rows) {
     EXPECT_EQ(t.rules.Text(RC_Number, 256), "256");
 }
 
-TEST(DALI2_File, Save_Keeps_Attribute_Order_And_Only_Used_Rows) {
+TEST(DALI2_File, SaveKeepsAttributeOrderAndOnlyUsedRows) {
     Temp_Program p;
     Tables t;
     Fill_Rule(t.rules, 1, {"Device", "Dimmer", "1", "2", "3", "4", "5", "0 - None", "6", "1", "first"});
@@ -156,7 +156,7 @@ TEST(DALI2_File, Save_Keeps_Attribute_Order_And_Only_Used_Rows) {
     EXPECT_TRUE(bytes.trimmed().endsWith("</DALI2_Access>\n<!--SW_VERSION = 1.501-->"));
 }
 
-TEST(DALI2_File, Empty_Tables_Save_Two_Empty_Lists) {
+TEST(DALI2_File, EmptyTablesSaveTwoEmptyLists) {
     Tables t;
     const QByteArray bytes = DALI2_Rules_Bytes(t.functions, t.rules);
     QDomDocument doc;
@@ -168,7 +168,7 @@ TEST(DALI2_File, Empty_Tables_Save_Two_Empty_Lists) {
     EXPECT_EQ(bytes.count("<row"), 0);
 }
 
-TEST(DALI2_File, Whatever_A_User_Types_Reads_Back_Unchanged) {
+TEST(DALI2_File, WhateverAUserTypesReadsBackUnchanged) {
     Temp_Program p;
     Tables t;
     const QStringList texts = {QString::fromUtf8("  blanks both ends  "),
@@ -196,7 +196,7 @@ TEST(DALI2_File, Whatever_A_User_Types_Reads_Back_Unchanged) {
     }
 }
 
-TEST(DALI2_File, Characters_XML_Cannot_Hold_Are_Dropped_So_The_File_Stays_Readable) {
+TEST(DALI2_File, CharactersXMLCannotHoldAreDroppedSoTheFileStaysReadable) {
     Tables t;
     Fill_Rule(t.rules, 1, {"Device", "Dimmer"});
     t.rules.Set_Text(RC_Mnemonic, 1, QStringLiteral("a") + QChar(0x01) + QStringLiteral("b") + QChar(0xFFFF));
@@ -209,7 +209,7 @@ TEST(DALI2_File, Characters_XML_Cannot_Hold_Are_Dropped_So_The_File_Stays_Readab
               "ab");
 }
 
-TEST(DALI2_File, Files_That_Are_Not_DALI2_Files_Leave_Both_Tables_Empty_And_Say_OK_Replaces_Them) {
+TEST(DALI2_File, FilesThatAreNotDALI2FilesLeaveBothTablesEmptyAndSayOKReplacesThem) {
     struct Case {
         const char* file;
         File_Problem::Kind kind;
@@ -238,7 +238,7 @@ TEST(DALI2_File, Files_That_Are_Not_DALI2_Files_Leave_Both_Tables_Empty_And_Say_
     }
 }
 
-TEST(DALI2_File, A_Missing_List_Is_An_Empty_One_And_The_Other_Loads) {
+TEST(DALI2_File, AMissingListIsAnEmptyOneAndTheOtherLoads) {
     struct Case {
         const char* what;
         QByteArray xml;
@@ -266,7 +266,7 @@ TEST(DALI2_File, A_Missing_List_Is_An_Empty_One_And_The_Other_Loads) {
     }
 }
 
-TEST(DALI_Devices_File, A_File_Of_Another_Kind_Leaves_Initial_Values_And_Says_OK_Replaces_It) {
+TEST(DALI_Devices_File, AFileOfAnotherKindLeavesInitialValuesAndSaysOKReplacesIt) {
     Temp_Program p;
     p.write("DALI_Access.xml", "<Par_Gen><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0></Par_Gen>");
     Tables t;
@@ -278,7 +278,7 @@ TEST(DALI_Devices_File, A_File_Of_Another_Kind_Leaves_Initial_Values_And_Says_OK
         problem.Message(UComon::Default_Text).endsWith(UComon::Default_Text(Device_File_Replaced_Line)));
 }
 
-TEST(DALI2_File, Rows_Beyond_The_Tables_Are_Left_Out_And_Counted) {
+TEST(DALI2_File, RowsBeyondTheTablesAreLeftOutAndCounted) {
     Temp_Program p;
     QByteArray xml = "<DALI2_Access><DALI2_Functions_Rules>";
     for (int k = 1; k <= 253; ++k)

@@ -8,7 +8,7 @@
 using namespace DALI;
 using UComon::Cell_Grid;
 
-TEST(DALI_Rows, Rows_With_Data_Below_The_First_Empty_Key_Row) {
+TEST(DALI_Rows, RowsWithDataBelowTheFirstEmptyKeyRow) {
     struct Case {
         const char* what;
         QList<int> keyed;    // rows with a Dev/Sen
@@ -44,7 +44,7 @@ TEST(DALI_Rows, Rows_With_Data_Below_The_First_Empty_Key_Row) {
     }
 }
 
-TEST(DALI_Rows, Function_References_Follow_Their_Rows) {
+TEST(DALI_Rows, FunctionReferencesFollowTheirRows) {
     struct Case {
         const char* what;
         int row;

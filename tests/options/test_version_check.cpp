@@ -44,7 +44,7 @@ struct Env {
 
 } // namespace
 
-TEST(Options_ConvVersion, Texts) {
+TEST(Options_Conv_Version, Texts) {
     struct Case {
         const char* text;
         int value;
@@ -57,7 +57,7 @@ TEST(Options_ConvVersion, Texts) {
         EXPECT_EQ(Conv_Version(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
-TEST(Options_CheckVersion, AnswersOfTheSite) {
+TEST(Options_Check_Version, AnswersOfTheSite) {
     using R = Version_Result;
     struct Case {
         QByteArray response;
@@ -91,7 +91,7 @@ TEST(Options_CheckVersion, AnswersOfTheSite) {
     }
 }
 
-TEST(Options_CheckVersion, SlowServerAndNoServer) {
+TEST(Options_Check_Version, SlowServerAndNoServer) {
     {
         Http_Stub slow(Http_Stub::Ok("VER. 1.700"), 1500);
         EXPECT_EQ(Check_Version(Local(slow.port())), Version_Result::Newer);
@@ -99,7 +99,7 @@ TEST(Options_CheckVersion, SlowServerAndNoServer) {
     EXPECT_EQ(Check_Version(Local(Closed_Port())), Version_Result::Unreachable);
 }
 
-TEST(Options_CheckVersion, RequestAsTheSiteExpectsIt) {
+TEST(Options_Check_Version, RequestAsTheSiteExpectsIt) {
     Http_Stub server(Http_Stub::Ok("VER. 1.501"));
     Check_Version(Local(server.port()));
     ASSERT_EQ(server.requests().size(), 1);
@@ -115,7 +115,7 @@ TEST(Options_CheckVersion, RequestAsTheSiteExpectsIt) {
 
 // The placeholder host is never asked, not even through a proxy, while any other host
 // goes through the proxy that the environment names, without a look-up of its own.
-TEST(Options_CheckVersion, PlaceholderIsNeverAskedAndTheProxyIsHonoured) {
+TEST(Options_Check_Version, PlaceholderIsNeverAskedAndTheProxyIsHonoured) {
     Http_Stub proxy(Http_Stub::Ok("VER. 1.502"));
     const Env http_proxy("http_proxy", "http://" + Local(proxy.port()).toLatin1());
     const Env no_proxy("no_proxy", "");
@@ -131,7 +131,7 @@ TEST(Options_CheckVersion, PlaceholderIsNeverAskedAndTheProxyIsHonoured) {
         "GET http://updates.dravian.test/home/download/GetversionSW.asp?nomesw=CF51730 HTTP/1.0\r\n"));
 }
 
-TEST(Options_CheckVersion, HostsFromTheSettings) {
+TEST(Options_Check_Version, HostsFromTheSettings) {
     struct Case {
         const char* host;
         bool valid;
@@ -159,7 +159,7 @@ TEST(Options_CheckVersion, HostsFromTheSettings) {
     }
 }
 
-TEST(Options_CheckVersion, CancelStopsAQuestionToASilentServer) {
+TEST(Options_Check_Version, CancelStopsAQuestionToASilentServer) {
     Http_Stub silent(QByteArray(), Http_Stub::Silent);
     Http_Cancel cancel;
     Http_Answer answer;
@@ -171,7 +171,7 @@ TEST(Options_CheckVersion, CancelStopsAQuestionToASilentServer) {
     EXPECT_EQ(answer.outcome, Http_Answer::Cancelled);
 }
 
-TEST(Options_CheckVersion, LinksOfTheMaker) {
+TEST(Options_Check_Version, LinksOfTheMaker) {
     EXPECT_EQ(Home_Page_Url().toString(), "http://www.dravian.example/HOME/default.asp?frompg=CF51730");
     EXPECT_EQ(Download_Page_Url("www.dravian.com").toString(),
               "http://www.dravian.com/Home/download/download.asp#GW51730");

@@ -35,7 +35,7 @@ TEST(Texts_Table, DefaultsHaveEveryLine) {
         ASSERT_FALSE(s.isEmpty());
 }
 
-TEST(Texts_LangFile, LineRules) {
+TEST(Texts_Lang_File, LineRules) {
     struct Case {
         QString line;
         int number;       // line expected to change, -1: none
@@ -76,7 +76,7 @@ TEST(Texts_LangFile, LineRules) {
     }
 }
 
-TEST(Texts_LangFile, LineEndingsAndLaterLineWins) {
+TEST(Texts_Lang_File, LineEndingsAndLaterLineWins) {
     for (const char* eol : {"\r\n", "\n", "\r"}) {
         const QString e = QString::fromLatin1(eol);
         const QStringList t =
@@ -86,7 +86,7 @@ TEST(Texts_LangFile, LineEndingsAndLaterLineWins) {
     }
 }
 
-TEST(Texts_LangFile, Encodings) {
+TEST(Texts_Lang_File, Encodings) {
     const QString text = QString::fromUtf8("STR0 = Schließen äöü €");
     const QString expected = QString::fromUtf8("Schließen äöü €");
 
@@ -104,7 +104,7 @@ TEST(Texts_LangFile, Encodings) {
     }
 }
 
-TEST(Texts_LoadLanguage, FallsBackAndRestoresDefaults) {
+TEST(Texts_Load_Language, FallsBackAndRestoresDefaults) {
     Temp_Program p;
     Language_Dir = p.path("LANGUAGE");
     p.write("LANGUAGE/Italiano.lng", "STR18 = Errore! Progetto non valido\r\nSTR0 = Inizio\r\n");

@@ -7,7 +7,7 @@
 
 using namespace UComon;
 
-TEST(ParGen_Cli, Check_Reports_OK_Or_The_First_Failure) {
+TEST(ParGen_Cli, CheckReportsOKOrTheFirstFailure) {
     Temp_Program p;
     p.write("PROJECTS/Empty/bin/.keep", "");
     Cli_Run r = Run_Dravian_Cli({"check", p.path("PROJECTS/Empty")});
@@ -30,7 +30,7 @@ TEST(ParGen_Cli, Check_Reports_OK_Or_The_First_Failure) {
     EXPECT_EQ(r.out, "557: Error DALI!! TimeOut must be between 0 and 3600000 ms\n");
 }
 
-TEST(ParGen_Cli, Check_Names_A_File_That_Is_Not_Well_Formed) {
+TEST(ParGen_Cli, CheckNamesAFileThatIsNotWellFormed) {
     Temp_Program p;
     p.write("PROJECTS/Broken/ParGen.xml", "<Par_Gen><MTCPs_PORT>502</Par_Gen>");
     const Cli_Run r = Run_Dravian_Cli({"check", p.path("PROJECTS/Broken")});
@@ -40,7 +40,7 @@ TEST(ParGen_Cli, Check_Names_A_File_That_Is_Not_Well_Formed) {
     EXPECT_EQ(r.out.count('\n'), 1) << r.out.toStdString();
 }
 
-TEST(ParGen_Cli, Check_Usage_Errors_Exit_2) {
+TEST(ParGen_Cli, CheckUsageErrorsExit2) {
     Temp_Program p;
     EXPECT_EQ(Run_Dravian_Cli({"check"}).exit_code, 2);
     EXPECT_EQ(Run_Dravian_Cli({"check", p.path("a"), p.path("b")}).exit_code, 2);
@@ -50,7 +50,7 @@ TEST(ParGen_Cli, Check_Usage_Errors_Exit_2) {
     EXPECT_TRUE(r.err.contains("no_such_project"));
 }
 
-TEST(ParGen_Cli, Check_Runs_The_DALI_Checks_After_The_Communication_Checks) {
+TEST(ParGen_Cli, CheckRunsTheDALIChecksAfterTheCommunicationChecks) {
     Temp_Program p;
     const QByteArray broken_dali = "<DALI2_Access><Rules><Row";
     p.write("PROJECTS/Dali/DALI2_Access.xml", broken_dali);
@@ -66,7 +66,7 @@ TEST(ParGen_Cli, Check_Runs_The_DALI_Checks_After_The_Communication_Checks) {
               "423: Error Modbus TCP Slave!! PORT must be between 0 and 65535 and different from 10000\n");
 }
 
-TEST(ParGen_Cli, Check_Tells_Rows_That_Do_Not_Fit_On_Stderr_And_Goes_On) {
+TEST(ParGen_Cli, CheckTellsRowsThatDoNotFitOnStderrAndGoesOn) {
     struct Case {
         const char* what;
         const char* bad_row; // a rule within the table that fails its check, or none

@@ -165,7 +165,7 @@ struct Bank_Folder : Temp_Program {
 
 } // namespace
 
-TEST(Update_Odd_Peers, A_Bank_File_Of_The_Wrong_Size_Is_Refused_Before_Anything_Is_Sent) {
+TEST(Update_Odd_Peers, ABankFileOfTheWrongSizeIsRefusedBeforeAnythingIsSent) {
     for (const char* bank : {"bank.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"}) {
         for (const int size : {0, 4096, 10497}) {
             SCOPED_TRACE(testing::Message() << bank << ", " << size << " bytes");
@@ -184,7 +184,7 @@ TEST(Update_Odd_Peers, A_Bank_File_Of_The_Wrong_Size_Is_Refused_Before_Anything_
     }
 }
 
-TEST(Update_Odd_Peers, A_Write_Reply_Naming_Another_Range_Stops_The_Update) {
+TEST(Update_Odd_Peers, AWriteReplyNamingAnotherRangeStopsTheUpdate) {
     Bank_Folder f;
     Odd_Peer peer;
     peer.bad_echo = true;
@@ -197,7 +197,7 @@ TEST(Update_Odd_Peers, A_Write_Reply_Naming_Another_Range_Stops_The_Update) {
 
 // Every reply comes after the first time-out: the updater keeps the time-out that
 // worked, so after the first requests each one needs a single send.
-TEST(Update_Odd_Peers, A_Slow_Converter_Costs_One_Send_Per_Request_Once_The_Time_Out_Has_Grown) {
+TEST(Update_Odd_Peers, ASlowConverterCostsOneSendPerRequestOnceTheTimeOutHasGrown) {
     Bank_Folder f;
     Odd_Peer peer;
     peer.delay_ms = 100;
@@ -212,7 +212,7 @@ TEST(Update_Odd_Peers, A_Slow_Converter_Costs_One_Send_Per_Request_Once_The_Time
         << peer.received << " sends for " << requests << " requests";
 }
 
-TEST(Update_Odd_Peers, The_Simulator_Keeps_A_Bounded_Memory_Of_Senders_And_Events) {
+TEST(Update_Odd_Peers, TheSimulatorKeepsABoundedMemoryOfSendersAndEvents) {
     Sim::Converter c(false, true);
     auto request = [](quint32 seq) {
         Packet p;

@@ -100,7 +100,7 @@ TEST(Shell_Startup, TimerEventChecksThenWaitsTwoHours) {
     EXPECT_TRUE(p.main()->LL_Update->isHidden()); // no newer version known
 }
 
-TEST(Shell_VersionCheck, AutomaticCheckShowsOnlyANewerVersion) {
+TEST(Shell_Version_Check, AutomaticCheckShowsOnlyANewerVersion) {
     Http_Stub newer(Http_Stub::Ok("VER. 1.502"));
     Http_Stub same(Http_Stub::Ok("VER. 1.501"));
     Http_Stub missing("HTTP/1.0 404 Not Found\r\n\r\n");
@@ -134,7 +134,7 @@ TEST(Shell_VersionCheck, AutomaticCheckShowsOnlyANewerVersion) {
     }
 }
 
-TEST(Shell_VersionCheck, ClosingDuringACheckClosesAndClicksAreNotReplayed) {
+TEST(Shell_Version_Check, ClosingDuringACheckClosesAndClicksAreNotReplayed) {
     Http_Stub silent(QByteArray(), Http_Stub::Silent);
     Program p(Settings_Checking(Local(silent.port())));
     Recorder r;
@@ -195,7 +195,7 @@ TEST(Shell_Startup, UnwritableSettingsShowOneMessageAndClose) {
     EXPECT_FALSE(p.main()->isVisible());
 }
 
-TEST(Shell_MainWindow, Layout) {
+TEST(Shell_Main_Window, Layout) {
     Program p;
     p.start();
     TFDravianFirmWare* m = p.main();
@@ -221,7 +221,7 @@ TEST(Shell_MainWindow, Layout) {
     EXPECT_EQ(m->Btn_CreateBin->toolTip(), "Update the actual Firmware and/or Configuration in the device");
 }
 
-TEST(Shell_MainWindow, EditorStepsRefuseWithoutProject) {
+TEST(Shell_Main_Window, EditorStepsRefuseWithoutProject) {
     Program p;
     Recorder r;
     p.start();
@@ -242,7 +242,7 @@ TEST(Shell_MainWindow, EditorStepsRefuseWithoutProject) {
     EXPECT_EQ(r.opened, (QList<QString>{"FAbout", "FSoftOptions", "FNew_Project", "FOpenConf"}));
 }
 
-TEST(Shell_MainWindow, EditorStepsOpenWithProject) {
+TEST(Shell_Main_Window, EditorStepsOpenWithProject) {
     Program p(Settings_With_Project("Test"));
     QDir().mkpath(p.path("PROJECTS/Test"));
     Recorder r;
@@ -253,7 +253,7 @@ TEST(Shell_MainWindow, EditorStepsOpenWithProject) {
     EXPECT_TRUE(r.messages.isEmpty());
 }
 
-TEST(Shell_MainWindow, OptionsOkSavesAndRearmsTimer) {
+TEST(Shell_Main_Window, OptionsOkSavesAndRearmsTimer) {
     Program p;
     Recorder r;
     p.start();
@@ -275,7 +275,7 @@ TEST(Shell_MainWindow, OptionsOkSavesAndRearmsTimer) {
     EXPECT_TRUE(p.main()->Timer_Update->isActive());
 }
 
-TEST(Shell_MainWindow, LinksOpenTheMakersPages) {
+TEST(Shell_Main_Window, LinksOpenTheMakersPages) {
     Program p;
     Recorder r;
     p.start();
@@ -296,7 +296,7 @@ TEST(Shell_MainWindow, LinksOpenTheMakersPages) {
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 // The browser is found by xdg-open; what it reports reaches the technician.
-TEST(Shell_MainWindow, ALinkThatNoBrowserTakesSaysSo) {
+TEST(Shell_Main_Window, ALinkThatNoBrowserTakesSaysSo) {
     const QByteArray path = qgetenv("PATH");
     struct Case {
         const char* script; // none: no xdg-open at all
@@ -332,7 +332,7 @@ TEST(Shell_MainWindow, ALinkThatNoBrowserTakesSaysSo) {
 }
 #endif
 
-TEST(Shell_MainWindow, NewVersionLinkNeverCoversAButtonInAnyShippedLanguage) {
+TEST(Shell_Main_Window, NewVersionLinkNeverCoversAButtonInAnyShippedLanguage) {
     const QDir shipped(DRAVIAN_LANGUAGE_DIR);
     const QStringList files = shipped.entryList({"*.lng"}, QDir::Files);
     ASSERT_GE(files.size(), 5);
@@ -361,7 +361,7 @@ TEST(Shell_MainWindow, NewVersionLinkNeverCoversAButtonInAnyShippedLanguage) {
     }
 }
 
-TEST(Shell_MainWindow, NamesAreShownAsTyped) {
+TEST(Shell_Main_Window, NamesAreShownAsTyped) {
     // A folder made outside the program, on a system that allows such names.
     Program p(Settings_With_Project("&lt;b&gt;x &amp;amp;"));
     QDir().mkpath(p.path("PROJECTS/<b>x &amp;"));
@@ -373,7 +373,7 @@ TEST(Shell_MainWindow, NamesAreShownAsTyped) {
     EXPECT_GE(name->sizeHint().width(), name->fontMetrics().horizontalAdvance("<b>x &amp;"));
 }
 
-TEST(Shell_MainWindow, CentredTheFirstTimeThenWhereItWasLeft) {
+TEST(Shell_Main_Window, CentredTheFirstTimeThenWhereItWasLeft) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     Program p;
     p.start();
@@ -399,7 +399,7 @@ TEST(Shell_MainWindow, CentredTheFirstTimeThenWhereItWasLeft) {
     }
 }
 
-TEST(Shell_MainWindow, LanguageChangeReachesEveryWindow) {
+TEST(Shell_Main_Window, LanguageChangeReachesEveryWindow) {
     Program p(Settings_With_Project("Test"));
     QDir().mkpath(p.path("PROJECTS/Test"));
     p.write("LANGUAGE/Deutsch.lng",
@@ -417,7 +417,7 @@ TEST(Shell_MainWindow, LanguageChangeReachesEveryWindow) {
     EXPECT_EQ(Forms::FSoftOptions->windowTitle(), "Optionen");
 }
 
-TEST(Shell_NewProject, NamesThatCannotComeBackOrGoToWindowsAreRefused) {
+TEST(Shell_New_Project, NamesThatCannotComeBackOrGoToWindowsAreRefused) {
     Program p;
     for (const char* d : {"Existing", "ärger", "проект", "Café", "Σίσυφος"})
         QDir().mkpath(p.path(QString("PROJECTS/") + QString::fromUtf8(d)));
@@ -504,7 +504,7 @@ TEST(Shell_NewProject, NamesThatCannotComeBackOrGoToWindowsAreRefused) {
               10);
 }
 
-TEST(Shell_NewProject, EnterOnAFocusedButtonPressesIt) {
+TEST(Shell_New_Project, EnterOnAFocusedButtonPressesIt) {
     Program p;
     Recorder r;
     p.start();
@@ -531,7 +531,7 @@ TEST(Shell_NewProject, EnterOnAFocusedButtonPressesIt) {
     EXPECT_EQ(r.opened.last(), "FAbout");
 }
 
-TEST(Shell_NewProject, CreatesAndActivates) {
+TEST(Shell_New_Project, CreatesAndActivates) {
     Program p;
     Recorder r;
     p.start();
@@ -565,7 +565,7 @@ TEST(Shell_NewProject, CreatesAndActivates) {
     EXPECT_EQ(Forms::FDravianFirmWare->L_Name_Conf_L2->text(), "Test");
 }
 
-TEST(Shell_OpenProject, SelectionFollowsTheActiveProject) {
+TEST(Shell_Open_Project, SelectionFollowsTheActiveProject) {
     Program p(Settings_With_Project("Test"));
     for (const char* d : {"alpha", "Test", "zeta"})
         QDir().mkpath(p.path(QString("PROJECTS/") + d));
@@ -607,7 +607,7 @@ TEST(Shell_OpenProject, SelectionFollowsTheActiveProject) {
     EXPECT_EQ(Project_Name, "TEST");
 }
 
-TEST(Shell_OpenProject, TheActiveProjectIsSelectedBeforeACaseTwin) {
+TEST(Shell_Open_Project, TheActiveProjectIsSelectedBeforeACaseTwin) {
     Program p(Settings_With_Project("a"));
     for (const char* d : {"A", "a"})
         QDir().mkpath(p.path(QString("PROJECTS/") + d));
@@ -621,7 +621,7 @@ TEST(Shell_OpenProject, TheActiveProjectIsSelectedBeforeACaseTwin) {
     EXPECT_EQ(Project_Name, "a");
 }
 
-TEST(Shell_OpenProject, NoActiveProjectAndEmptyList) {
+TEST(Shell_Open_Project, NoActiveProjectAndEmptyList) {
     Program p;
     Recorder r;
     p.start();
@@ -647,7 +647,7 @@ TEST(Shell_OpenProject, NoActiveProjectAndEmptyList) {
     EXPECT_EQ(Project_Name, "Alpha");
 }
 
-TEST(Shell_OpenProject, AFolderWhoseNameCannotBeStoredIsListedButRefused) {
+TEST(Shell_Open_Project, AFolderWhoseNameCannotBeStoredIsListedButRefused) {
     Program p;
     const QString bad = QStringLiteral("bell\x07name");
     QDir().mkpath(Join_Path(p.path("PROJECTS"), bad));

@@ -64,7 +64,7 @@ protected:
 
 } // namespace
 
-TEST_F(ParGen_Window, Without_A_File_Shows_The_Defaults_And_Cancel_Closes_At_Once) {
+TEST_F(ParGen_Window, WithoutAFileShowsTheDefaultsAndCancelClosesAtOnce) {
     const int result = Open([](TFParGen& f) {
         EXPECT_EQ(f.Values(), TParGen());
         EXPECT_EQ(f.E_IP4->text(), "10");
@@ -79,7 +79,7 @@ TEST_F(ParGen_Window, Without_A_File_Shows_The_Defaults_And_Cancel_Closes_At_Onc
     EXPECT_FALSE(QFile::exists(ParGen_File));
 }
 
-TEST_F(ParGen_Window, Entries_Are_Saved_As_Typed_And_Come_Back_Next_Time) {
+TEST_F(ParGen_Window, EntriesAreSavedAsTypedAndComeBackNextTime) {
     TParGen typed;
     typed.MTCPs_IP1 = "  10";
     typed.MTCPs_IP4 = "$0A";
@@ -110,7 +110,7 @@ TEST_F(ParGen_Window, Entries_Are_Saved_As_Typed_And_Come_Back_Next_Time) {
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(ParGen_Window, A_Refused_Entry_Shows_Its_Message_And_Keeps_The_Window_Open) {
+TEST_F(ParGen_Window, ARefusedEntryShowsItsMessageAndKeepsTheWindowOpen) {
     Text_Table[423] = "Porta non valida"; // messages are read from the table when shown
     Open([](TFParGen& f) {
         f.E_PORT->setText("10000");
@@ -133,7 +133,7 @@ TEST_F(ParGen_Window, A_Refused_Entry_Shows_Its_Message_And_Keeps_The_Window_Ope
     EXPECT_FALSE(QFile::exists(ParGen_File));
 }
 
-TEST_F(ParGen_Window, Reports_The_Same_First_Failure_As_The_File_Check) {
+TEST_F(ParGen_Window, ReportsTheSameFirstFailureAsTheFileCheck) {
     ASSERT_TRUE(QFile::copy(Data + "several_errors.xml", ParGen_File));
     Open([](TFParGen& f) {
         f.Btn_OK->click();
@@ -144,7 +144,7 @@ TEST_F(ParGen_Window, Reports_The_Same_First_Failure_As_The_File_Check) {
     EXPECT_EQ(rec.lines()[0], 414);
 }
 
-TEST_F(ParGen_Window, Cancel_Asks_Once_Something_Was_Typed) {
+TEST_F(ParGen_Window, CancelAsksOnceSomethingWasTyped) {
     Open([this](TFParGen& f) {
         f.E_IP1->setFocus();
         Key(f.E_IP1, Qt::Key_5, "5");
@@ -168,7 +168,7 @@ TEST_F(ParGen_Window, Cancel_Asks_Once_Something_Was_Typed) {
     EXPECT_FALSE(QFile::exists(ParGen_File));
 }
 
-TEST_F(ParGen_Window, The_Dot_Key_Moves_To_The_Next_Byte_And_Is_Never_Typed) {
+TEST_F(ParGen_Window, TheDotKeyMovesToTheNextByteAndIsNeverTyped) {
     Open([](TFParGen& f) {
         struct Step {
             QLineEdit* from;
@@ -193,7 +193,7 @@ TEST_F(ParGen_Window, The_Dot_Key_Moves_To_The_Next_Byte_And_Is_Never_Typed) {
     });
 }
 
-TEST_F(ParGen_Window, Collapsing_Moves_The_Boxes_Below) {
+TEST_F(ParGen_Window, CollapsingMovesTheBoxesBelow) {
     struct Case {
         bool modbus, dali;
         int dali_top, buttons_top, client_height;
@@ -233,7 +233,7 @@ TEST_F(ParGen_Window, Collapsing_Moves_The_Boxes_Below) {
     });
 }
 
-TEST_F(ParGen_Window, A_Collapsed_Box_Stays_Collapsed_At_The_Next_Opening_With_Its_Values) {
+TEST_F(ParGen_Window, ACollapsedBoxStaysCollapsedAtTheNextOpeningWithItsValues) {
     Open([](TFParGen& f) {
         f.Btn_Modbus_TCP_Slave_Collapse->click();
         f.Btn_Cancel->click();
@@ -253,7 +253,7 @@ TEST_F(ParGen_Window, A_Collapsed_Box_Stays_Collapsed_At_The_Next_Opening_With_I
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(ParGen_Window, A_Failed_Save_Names_The_File_And_Keeps_Every_Entry) {
+TEST_F(ParGen_Window, AFailedSaveNamesTheFileAndKeepsEveryEntry) {
     Open([this](TFParGen& f) {
         f.E_IP1->setText("10");
         f.E_PORT->setText(" 1502");
@@ -272,7 +272,7 @@ TEST_F(ParGen_Window, A_Failed_Save_Names_The_File_And_Keeps_Every_Entry) {
     EXPECT_GT(rec.messages[0].text.split('\n').size(), 2); // and the reason
 }
 
-TEST_F(ParGen_Window, A_Save_Into_A_Read_Only_Folder_Keeps_The_Previous_File) {
+TEST_F(ParGen_Window, ASaveIntoAReadOnlyFolderKeepsThePreviousFile) {
 #ifndef _WIN32
     if (geteuid() == 0)
         GTEST_SKIP() << "file permissions do not bind the super-user";
@@ -291,7 +291,7 @@ TEST_F(ParGen_Window, A_Save_Into_A_Read_Only_Folder_Keeps_The_Previous_File) {
     EXPECT_EQ(p.read("PROJECTS/Demo/ParGen.xml"), before);
 }
 
-TEST_F(ParGen_Window, A_File_That_Is_Not_Well_Formed_Is_Named_Then_Replaced_On_OK) {
+TEST_F(ParGen_Window, AFileThatIsNotWellFormedIsNamedThenReplacedOnOK) {
     ASSERT_TRUE(QFile::copy(Data + "not_well_formed.xml", ParGen_File));
     QFile::setPermissions(ParGen_File, QFile::ReadOwner | QFile::WriteOwner);
     const int result = Open([this](TFParGen& f) {
@@ -309,7 +309,7 @@ TEST_F(ParGen_Window, A_File_That_Is_Not_Well_Formed_Is_Named_Then_Replaced_On_O
     EXPECT_EQ(stored, TParGen());
 }
 
-TEST_F(ParGen_Window, Tab_Order_Runs_From_OK_Through_Both_Boxes) {
+TEST_F(ParGen_Window, TabOrderRunsFromOKThroughBothBoxes) {
     const QList<QWidget*> order = {w->Btn_OK,
                                    w->Btn_Cancel,
                                    w->E_IP1,
@@ -344,7 +344,7 @@ TEST_F(ParGen_Window, Tab_Order_Runs_From_OK_Through_Both_Boxes) {
     }
 }
 
-TEST(ParGen_Main_Window, Set_Communication_Opens_The_Window_For_The_Active_Project) {
+TEST(ParGen_Main_Window, SetCommunicationOpensTheWindowForTheActiveProject) {
     Temp_Program p;
     Recorder rec;
     p.write("Dravian.xml",
@@ -362,7 +362,7 @@ TEST(ParGen_Main_Window, Set_Communication_Opens_The_Window_For_The_Active_Proje
     Forms::Destroy_All();
 }
 
-TEST_F(ParGen_Window, Tab_Passes_The_Fields_Of_A_Collapsed_Box_By) {
+TEST_F(ParGen_Window, TabPassesTheFieldsOfACollapsedBoxBy) {
     Open([](TFParGen& f) {
         auto tabs_from_cancel = [&f](int n) {
             f.Btn_Cancel->setFocus(Qt::TabFocusReason);
@@ -388,7 +388,7 @@ TEST_F(ParGen_Window, Tab_Passes_The_Fields_Of_A_Collapsed_Box_By) {
     });
 }
 
-TEST_F(ParGen_Window, A_Check_That_Fails_In_A_Collapsed_Box_Expands_It_And_Focuses_The_Field) {
+TEST_F(ParGen_Window, ACheckThatFailsInACollapsedBoxExpandsItAndFocusesTheField) {
     struct Case {
         bool dali_box;
         int line;

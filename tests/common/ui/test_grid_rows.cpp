@@ -43,7 +43,7 @@ void Send_Enter(QWidget* w) {
 
 } // namespace
 
-TEST(Grid_Paste_Row, Refusals_Question_And_Paste) {
+TEST(Grid_Paste_Row, RefusalsQuestionAndPaste) {
     struct Case {
         const char* what;
         int clip_width;      // texts in the clipboard
@@ -86,7 +86,7 @@ TEST(Grid_Paste_Row, Refusals_Question_And_Paste) {
     }
 }
 
-TEST(Grid_Paste_Row, Copy_And_Paste_Skip_Hidden_Columns) {
+TEST(Grid_Paste_Row, CopyAndPasteSkipHiddenColumns) {
     Temp_Program p;
     Recorder rec;
     auto from = Filled_Grid(5, 4);
@@ -105,7 +105,7 @@ TEST(Grid_Paste_Row, Copy_And_Paste_Skip_Hidden_Columns) {
     EXPECT_EQ(rec.lines(), QList<int>{901});
 }
 
-TEST(Grid_Insert_Delete_Row, Rows_Move_And_The_Last_Row_Falls_Off) {
+TEST(Grid_Insert_Delete_Row, RowsMoveAndTheLastRowFallsOff) {
     Temp_Program p;
     {
         auto g = Filled_Grid(4, 5); // rows 1..4
@@ -137,7 +137,7 @@ TEST(Grid_Insert_Delete_Row, Rows_Move_And_The_Last_Row_Falls_Off) {
     }
 }
 
-TEST(Grid_Check_Box_Rows, Delete_And_Insert_Move_Checks_And_Read_Only_Flags) {
+TEST(Grid_Check_Box_Rows, DeleteAndInsertMoveChecksAndReadOnlyFlags) {
     Temp_Program p;
     auto g = Filled_Grid(13, 257);
     g->Set_Check_Column(1);
@@ -167,7 +167,7 @@ TEST(Grid_Check_Box_Rows, Delete_And_Insert_Move_Checks_And_Read_Only_Flags) {
     EXPECT_FALSE(g->Cells().Read_Only(2, 5));
 }
 
-TEST(Grid_Check_Box_Rows, Copy_And_Paste) {
+TEST(Grid_Check_Box_Rows, CopyAndPaste) {
     Temp_Program p;
     Recorder rec;
     auto g = Filled_Grid(5, 6);
@@ -203,7 +203,7 @@ TEST(Grid_Check_Box_Rows, Copy_And_Paste) {
     EXPECT_EQ(rec.lines(), (QList<int>{902, 901}));
 }
 
-TEST(Grid_Enter_Next_Cell, Moves_Only_While_The_Setting_Is_On) {
+TEST(Grid_Enter_Next_Cell, MovesOnlyWhileTheSettingIsOn) {
     Temp_Program p;
     auto g = Filled_Grid(8, 7);
     struct Case {
@@ -231,7 +231,7 @@ TEST(Grid_Enter_Next_Cell, Moves_Only_While_The_Setting_Is_On) {
     EXPECT_EQ(other, QChar('a'));
 }
 
-TEST(Grid_Enter_Next_Cell, Enter_In_An_Open_Editor_Keeps_The_Text_And_Moves_On) {
+TEST(Grid_Enter_Next_Cell, EnterInAnOpenEditorKeepsTheTextAndMovesOn) {
     Temp_Program p;
     auto g = Filled_Grid(4, 4);
     g->On_Key_Press = [&](QChar& key) { Enter_Next_Cell(g.get(), key); };
@@ -253,7 +253,7 @@ TEST(Grid_Enter_Next_Cell, Enter_In_An_Open_Editor_Keeps_The_Text_And_Moves_On) 
     EXPECT_EQ(g->Current_Col(), 2);
 }
 
-TEST(Grid_Auto_Size, Only_A_Heading_Double_Click_With_The_Setting_On) {
+TEST(Grid_Auto_Size, OnlyAHeadingDoubleClickWithTheSettingOn) {
     Temp_Program p;
     auto g = Filled_Grid(5, 4);
     g->Cells().Set_Text(3, 1, QString(60, QLatin1Char('W')));

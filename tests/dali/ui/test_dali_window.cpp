@@ -93,7 +93,7 @@ const QByteArray Bad_Rule_File =
 
 } // namespace
 
-TEST_F(DALI_Window, Confirming_Empty_Tables_Writes_Both_Files_And_Closes) {
+TEST_F(DALI_Window, ConfirmingEmptyTablesWritesBothFilesAndCloses) {
     const int result = Open([](TFDALI_Access* w) { w->Btn_OK->click(); });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_TRUE(rec.lines().isEmpty());
@@ -104,7 +104,7 @@ TEST_F(DALI_Window, Confirming_Empty_Tables_Writes_Both_Files_And_Closes) {
     EXPECT_FALSE(rules.contains("<row"));
 }
 
-TEST_F(DALI_Window, Edits_Are_Saved_On_OK_And_Shown_Again_Cancel_Discards_Them) {
+TEST_F(DALI_Window, EditsAreSavedOnOKAndShownAgainCancelDiscardsThem) {
     Open([&](TFDALI_Access* w) {
         w->Btn_SelectAllClick();
         w->PM_Recall_Level->actions()[2]->trigger();
@@ -141,7 +141,7 @@ TEST_F(DALI_Window, Edits_Are_Saved_On_OK_And_Shown_Again_Cancel_Discards_Them) 
     EXPECT_TRUE(rec.lines().isEmpty());
 }
 
-TEST_F(DALI_Window, A_Refused_Row_Shows_The_Same_Message_As_The_Command_Line_And_Saves_Nothing) {
+TEST_F(DALI_Window, ARefusedRowShowsTheSameMessageAsTheCommandLineAndSavesNothing) {
     Write("DALI2_Access.xml", Bad_Rule_File);
     const int result = Open([](TFDALI_Access* w) { w->Btn_OK->click(); });
     EXPECT_EQ(result, QDialog::Rejected);
@@ -154,7 +154,7 @@ TEST_F(DALI_Window, A_Refused_Row_Shows_The_Same_Message_As_The_Command_Line_And
     EXPECT_EQ(Read("DALI2_Access.xml"), Bad_Rule_File);
 }
 
-TEST_F(DALI_Window, A_Damaged_File_Is_Reported_Once_And_OK_Writes_Good_Files) {
+TEST_F(DALI_Window, ADamagedFileIsReportedOnceAndOKWritesGoodFiles) {
     Write("DALI_Access.xml", "<DALI_Access><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0>");
     Write("DALI2_Access.xml", "<Something_Else/>");
     const int result = Open([&](TFDALI_Access* w) {
@@ -172,7 +172,7 @@ TEST_F(DALI_Window, A_Damaged_File_Is_Reported_Once_And_OK_Writes_Good_Files) {
     EXPECT_TRUE(Check_DALI_Project(Project_Dir).ok);
 }
 
-TEST_F(DALI_Window, Rows_That_Do_Not_Fit_Are_Announced) {
+TEST_F(DALI_Window, RowsThatDoNotFitAreAnnounced) {
     QByteArray xml = "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules>";
     for (int r = 0; r < 258; ++r)
         xml += "<row Enable=\"N\" DeviceSensor=\"Device\"/>";
@@ -188,7 +188,7 @@ TEST_F(DALI_Window, Rows_That_Do_Not_Fit_Are_Announced) {
     EXPECT_EQ(cli.warnings[0].line, Too_Many_Rows_Cli_Line);
 }
 
-TEST_F(DALI_Window, A_File_That_Cannot_Be_Written_Keeps_The_Window_Open_With_The_Edits) {
+TEST_F(DALI_Window, AFileThatCannotBeWrittenKeepsTheWindowOpenWithTheEdits) {
     struct Case {
         const char* blocked;
         bool devices_written;
@@ -214,7 +214,7 @@ TEST_F(DALI_Window, A_File_That_Cannot_Be_Written_Keeps_The_Window_Open_With_The
     }
 }
 
-TEST_F(DALI_Window, Each_Column_Gets_Its_Editor) {
+TEST_F(DALI_Window, EachColumnGetsItsEditor) {
     Open([&](TFDALI_Access* w) {
         std::unique_ptr<QWidget> e;
         EXPECT_EQ(Items(Open_Combo(w->ASG, RC_DevSen, 1, e)), Dev_Sen_List());
@@ -249,7 +249,7 @@ TEST_F(DALI_Window, Each_Column_Gets_Its_Editor) {
     });
 }
 
-TEST_F(DALI_Window, Choosing_An_Event_Sets_The_Condition) {
+TEST_F(DALI_Window, ChoosingAnEventSetsTheCondition) {
     Open([&](TFDALI_Access* w) {
         struct Case {
             const char* value;
@@ -272,7 +272,7 @@ TEST_F(DALI_Window, Choosing_An_Event_Sets_The_Condition) {
     });
 }
 
-TEST_F(DALI_Window, Heading_Menus_And_Page_Buttons) {
+TEST_F(DALI_Window, HeadingMenusAndPageButtons) {
     Write("DALI_Access.xml", "<DALI_Access><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0></DALI_Access>");
     Open([&](TFDALI_Access* w) {
         EXPECT_EQ(Devices().Text(DC_Min_Max, 1), "N"); // no Min-Max element
@@ -305,7 +305,7 @@ TEST_F(DALI_Window, Heading_Menus_And_Page_Buttons) {
     });
 }
 
-TEST_F(DALI_Window, Row_Buttons_Ask_Before_Deleting_And_Keep_Tables_Apart) {
+TEST_F(DALI_Window, RowButtonsAskBeforeDeletingAndKeepTablesApart) {
     Open([&](TFDALI_Access* w) {
         w->PC_DALI->setCurrentWidget(w->TS_Set_Access);
         for (int r = 1; r <= 3; ++r)
@@ -337,7 +337,7 @@ TEST_F(DALI_Window, Row_Buttons_Ask_Before_Deleting_And_Keep_Tables_Apart) {
     });
 }
 
-TEST_F(DALI_Window, A_Language_Change_Reaches_Every_Page) {
+TEST_F(DALI_Window, ALanguageChangeReachesEveryPage) {
     Text_Table[2556] = "Zugriff einstellen";
     Text_Table[2504] = "Kanalnummer";
     Text_Table[612] = "DALI-Geraet 2";
@@ -349,7 +349,7 @@ TEST_F(DALI_Window, A_Language_Change_Reaches_Every_Page) {
     EXPECT_EQ(w->Btn_DelRow->text(), "Delete Row");
 }
 
-TEST(DALI_Main_Window, The_DALI_Access_Step_Opens_The_Window_On_The_Active_Project) {
+TEST(DALI_Main_Window, TheDALIAccessStepOpensTheWindowOnTheActiveProject) {
     Temp_Program program;
     program.write("PROJECTS/Demo/DALI_Access.xml",
                   "<DALI_Access><DALI_ID_DEVICE_9>1</DALI_ID_DEVICE_9></DALI_Access>");
@@ -368,7 +368,7 @@ TEST(DALI_Main_Window, The_DALI_Access_Step_Opens_The_Window_On_The_Active_Proje
     Forms::Destroy_All();
 }
 
-TEST_F(DALI_Window, A_Click_On_A_Check_Box_Toggles_It_Unless_The_Cell_Is_Read_Only) {
+TEST_F(DALI_Window, AClickOnACheckBoxTogglesItUnlessTheCellIsReadOnly) {
     auto click = [](TGrid* g, int col, int row) {
         const QPoint at = g->visualRect(g->Model()->index(row - 1, col)).center();
         for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -444,7 +444,7 @@ void Make_Active(QWidget* w) {
 
 } // namespace
 
-TEST_F(DALI_Window, OK_And_Insert_Row_Ask_Before_Rows_Are_Lost) {
+TEST_F(DALI_Window, OKAndInsertRowAskBeforeRowsAreLost) {
     // The rule table is full; row 243 gets an empty row by Insert Row.
     struct Case {
         const char* what;
@@ -489,7 +489,7 @@ TEST_F(DALI_Window, OK_And_Insert_Row_Ask_Before_Rows_Are_Lost) {
     }
 }
 
-TEST_F(DALI_Window, OK_Asks_Before_Functions_Below_An_Empty_Row_Are_Left_Out) {
+TEST_F(DALI_Window, OKAsksBeforeFunctionsBelowAnEmptyRowAreLeftOut) {
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes);
         rec.messages.clear();
@@ -510,7 +510,7 @@ TEST_F(DALI_Window, OK_Asks_Before_Functions_Below_An_Empty_Row_Are_Left_Out) {
     }
 }
 
-TEST_F(DALI_Window, Function_Rows_Keep_The_References_To_Them) {
+TEST_F(DALI_Window, FunctionRowsKeepTheReferencesToThem) {
     Write("DALI2_Access.xml", Full_Rule_File());
     rec.default_answer = true;
     Open([&](TFDALI_Access* w) {
@@ -534,7 +534,7 @@ TEST_F(DALI_Window, Function_Rows_Keep_The_References_To_Them) {
     });
 }
 
-TEST_F(DALI_Window, Typing_Replaces_The_Cell_In_Every_Editor) {
+TEST_F(DALI_Window, TypingReplacesTheCellInEveryEditor) {
     Write("DALI2_Access.xml",
           "<DALI2_Access><DALI2_Functions_Rules><row Function=\"Toggle\" Condition=\"No Condition\" "
           "Value=\"12,5\" Channel=\"DALI Broadcast\" Val=\"200\"/></DALI2_Functions_Rules>"
@@ -588,7 +588,7 @@ TEST_F(DALI_Window, Typing_Replaces_The_Cell_In_Every_Editor) {
     });
 }
 
-TEST_F(DALI_Window, The_Keyboard_Reaches_Every_Control_And_Undoes) {
+TEST_F(DALI_Window, TheKeyboardReachesEveryControlAndUndoes) {
     Write("DALI2_Access.xml", Full_Rule_File());
     const int result = Open([&](TFDALI_Access* w) {
         Make_Active(w);
@@ -642,7 +642,7 @@ TEST_F(DALI_Window, The_Keyboard_Reaches_Every_Control_And_Undoes) {
     EXPECT_EQ(Read("DALI_Access.xml").count(">1</DALI_ID_DEVICE_"), 64);
 }
 
-TEST_F(DALI_Window, Escape_Asks_Only_When_Something_Changed) {
+TEST_F(DALI_Window, EscapeAsksOnlyWhenSomethingChanged) {
     struct Case {
         const char* what;
         bool change;
@@ -674,7 +674,7 @@ TEST_F(DALI_Window, Escape_Asks_Only_When_Something_Changed) {
     }
 }
 
-TEST_F(DALI_Window, Each_Showing_Starts_At_The_Top_With_The_Focus_In_The_Table) {
+TEST_F(DALI_Window, EachShowingStartsAtTheTopWithTheFocusInTheTable) {
     Write("DALI2_Access.xml", Full_Rule_File());
     Open([&](TFDALI_Access* w) {
         w->PC_DALI->setCurrentWidget(w->TS_Set_Access);
@@ -693,7 +693,7 @@ TEST_F(DALI_Window, Each_Showing_Starts_At_The_Top_With_The_Focus_In_The_Table) 
     });
 }
 
-TEST_F(DALI_Window, The_Row_Numbers_Stay_In_Sight_And_Lists_Fit_Their_Columns) {
+TEST_F(DALI_Window, TheRowNumbersStayInSightAndListsFitTheirColumns) {
     Open([&](TFDALI_Access* w) {
         w->PC_DALI->setCurrentWidget(w->TS_Set_Access);
         QApplication::processEvents();
@@ -740,7 +740,7 @@ TEST_F(DALI_Window, The_Row_Numbers_Stay_In_Sight_And_Lists_Fit_Their_Columns) {
     });
 }
 
-TEST(Message_Box, Buttons_Speak_The_Chosen_Language) {
+TEST(Message_Box, ButtonsSpeakTheChosenLanguage) {
     Init_Text_Table();
     Text_Table[Button_Yes_Line] = "Ja";
     Text_Table[Button_No_Line] = "Nein";
