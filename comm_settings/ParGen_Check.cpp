@@ -3,7 +3,6 @@
 #include "common/Comon_State.h"
 #include "texts/Text_Table.h"
 
-#include <QDir>
 
 namespace UComon {
 
@@ -55,13 +54,11 @@ TParGen_Check_Result Check_ParGen(const TParGen& values) {
 
 TParGen_Check_Result Check_ParGen_File(const QString& path) {
     TParGen values;
-    QString reason;
-    const Xml_Load_Result r = Load_ParGen(path, values, &reason);
-    if (r == Xml_Load_Result::Unreadable || r == Xml_Load_Result::Not_Well_Formed)
-        return {904,
-                Default_Text(904) + QLatin1Char(' ') + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
-                    reason,
-                ParGen_File_Name};
+    const File_Problem problem = Load_ParGen(path, values);
+    if (!problem.Ok() && !problem.missing) {
+        const File_Problem shown = As_Not_Loaded(problem);
+        return {shown.line, shown.One_Line(Default_Text), ParGen_File_Name};
+    }
     return Check_ParGen(values);
 }
 

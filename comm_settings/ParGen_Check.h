@@ -24,7 +24,7 @@ TParGen_Check_Result Check_ParGen(const TParGen& values);
 
 // Loads the file at `path` as the window loads it (a missing file or element
 // gives the defaults) and checks it. A file that cannot be read or is not
-// well-formed XML fails with line 904, its path and the reason.
+// well-formed XML fails as the window names it (As_Not_Loaded), on one line.
 TParGen_Check_Result Check_ParGen_File(const QString& path);
 
 } // namespace UComon

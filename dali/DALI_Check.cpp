@@ -102,11 +102,11 @@ Check_Result Check_DALI_Project(const QString& project_dir) {
     Init_Function_Grid(functions);
     Init_Rule_Grid(rules);
 
-    const File_Problem device_problem =
+    const Load_Problem device_problem =
         Load_DALI_Devices(UComon::Join_Path(project_dir, QStringLiteral("DALI_Access.xml")), devices);
     if (device_problem.Is_Error())
         return {false, device_problem.Cli_Line(), device_problem.Cli_Message(english), {}};
-    const File_Problem rule_problem = Load_DALI2_Rules(
+    const Load_Problem rule_problem = Load_DALI2_Rules(
         UComon::Join_Path(project_dir, QStringLiteral("DALI2_Access.xml")), functions, rules);
     if (rule_problem.Is_Error())
         return {false, rule_problem.Cli_Line(), rule_problem.Cli_Message(english), {}};

@@ -41,7 +41,6 @@ constexpr int Echo_Successes = 2;
 constexpr int Line_Update_Running = 860;
 constexpr int Line_Updater_Not_Started = 861;
 constexpr int Line_Echo_Refused = 862;
-constexpr int Line_File_Not_Saved = 903;
 constexpr int Line_Looking_At = 838;
 constexpr int Line_No_Answer_From = 839;
 constexpr int Line_Echo_Not_Allowed = 840;
@@ -362,13 +361,10 @@ bool TFBoot::Compile_XML_Parameter(int Type_dev) {
     r.master_dir = Master_Dir;
     r.project_dir = Project_Dir;
     const QString path = Join_Path(Program_Dir, QLatin1String(UBoot::Job_File_Name));
-    QString reason;
-    if (UBoot::Write_Job(path, r, &reason))
+    File_Problem problem;
+    if (UBoot::Write_Job(path, r, &problem))
         return true;
-    Show_Message_Text(Msg_Kind::Error,
-                      T(Line_File_Not_Saved) + QLatin1Char('\n') + QDir::toNativeSeparators(path) +
-                          QLatin1Char('\n') + reason,
-                      Line_File_Not_Saved);
+    Show_File_Problem(problem);
     return false;
 }
 
@@ -481,14 +477,10 @@ void TFBoot::Updater_Ended(int exit_code) {
     const bool with_configuration = running_option_ != UBoot::Option_Firmware;
     const bool part_way = exit_code != 0 && exit_code != 1;
     if (with_configuration && (exit_code == 0 || part_way) && !Project_Dir.isEmpty()) {
-        QString reason;
-        if (!UBoot::Record_Last_Update(Project_Dir, Device_IP, QDateTime::currentDateTime(), &reason,
+        File_Problem problem;
+        if (!UBoot::Record_Last_Update(Project_Dir, Device_IP, QDateTime::currentDateTime(), &problem,
                                        part_way))
-            Show_Message_Text(Msg_Kind::Error,
-                              T(Line_File_Not_Saved) + QLatin1Char('\n') +
-                                  QDir::toNativeSeparators(UBoot::Last_Update_Path(Project_Dir)) +
-                                  QLatin1Char('\n') + reason,
-                              Line_File_Not_Saved);
+            Show_File_Problem(problem);
     }
     emit Updater_Ended_Signal();
 }

@@ -46,7 +46,7 @@ TEST(ParGen_File, Missing_File_Gives_The_Defaults) {
     Temp_Program p;
     TParGen v;
     v.MTCPs_PORT = "1";
-    EXPECT_EQ(Load_ParGen(p.path("ParGen.xml"), v), Xml_Load_Result::Missing);
+    EXPECT_TRUE(Load_ParGen(p.path("ParGen.xml"), v).missing);
     EXPECT_EQ(v, TParGen());
     const QStringList texts = {v.MTCPs_IP1,  v.MTCPs_IP2,  v.MTCPs_IP3,  v.MTCPs_IP4,         v.MTCPs_SUB1,
                                v.MTCPs_SUB2, v.MTCPs_SUB3, v.MTCPs_SUB4, v.MTCPs_GAT1,        v.MTCPs_GAT2,
@@ -58,7 +58,7 @@ TEST(ParGen_File, Missing_File_Gives_The_Defaults) {
 
 TEST(ParGen_File, Missing_Elements_Take_Their_Own_Defaults) {
     TParGen v;
-    ASSERT_EQ(Load_ParGen(Data + "only_port.xml", v), Xml_Load_Result::Ok);
+    ASSERT_TRUE(Load_ParGen(Data + "only_port.xml", v).Ok());
     TParGen expected;
     expected.MTCPs_PORT = "1502";
     EXPECT_EQ(v, expected);
@@ -66,7 +66,7 @@ TEST(ParGen_File, Missing_Elements_Take_Their_Own_Defaults) {
 
 TEST(ParGen_File, Reads_A_Hand_Edited_File_Value_By_Value) {
     TParGen v;
-    ASSERT_EQ(Load_ParGen(Data + "hand_edited.xml", v), Xml_Load_Result::Ok);
+    ASSERT_TRUE(Load_ParGen(Data + "hand_edited.xml", v).Ok());
     EXPECT_EQ(v.MTCPs_IP1, "  10");  // as typed
     EXPECT_EQ(v.MTCPs_IP3, "");      // present but empty stays empty
     EXPECT_EQ(v.MTCPs_IP4, "10");    // names are compared with case
@@ -83,9 +83,9 @@ TEST(ParGen_File, Reads_A_Hand_Edited_File_Value_By_Value) {
 TEST(ParGen_File, Not_Well_Formed_Is_Reported_With_A_Reason_And_Gives_Defaults) {
     TParGen v;
     v.MTCPs_IP1 = "7";
-    QString reason;
-    EXPECT_EQ(Load_ParGen(Data + "not_well_formed.xml", v, &reason), Xml_Load_Result::Not_Well_Formed);
-    EXPECT_FALSE(reason.isEmpty());
+    const File_Problem problem = Load_ParGen(Data + "not_well_formed.xml", v);
+    EXPECT_EQ(problem.line, File_Not_Xml_Line);
+    EXPECT_FALSE(problem.reason.Empty());
     EXPECT_EQ(v, TParGen());
 }
 
@@ -112,10 +112,10 @@ TEST(ParGen_File, Writes_Root_Comment_And_The_Twenty_Children_In_Order) {
 TEST(ParGen_File, Saving_Orders_A_Shuffled_File_And_Twice_Gives_The_Same_Bytes) {
     Temp_Program p;
     TParGen v;
-    ASSERT_EQ(Load_ParGen(Data + "hand_edited.xml", v), Xml_Load_Result::Ok);
+    ASSERT_TRUE(Load_ParGen(Data + "hand_edited.xml", v).Ok());
     ASSERT_TRUE(Save_ParGen(p.path("a.xml"), v));
     TParGen again;
-    ASSERT_EQ(Load_ParGen(p.path("a.xml"), again), Xml_Load_Result::Ok);
+    ASSERT_TRUE(Load_ParGen(p.path("a.xml"), again).Ok());
     EXPECT_EQ(again, v);
     ASSERT_TRUE(Save_ParGen(p.path("b.xml"), again));
     EXPECT_EQ(p.read("a.xml"), p.read("b.xml"));
@@ -132,7 +132,7 @@ TEST(ParGen_File, Every_Text_Reads_Back_As_Typed) {
         v.DALI_TIMEOUT = t;
         ASSERT_TRUE(Save_ParGen(p.path("ParGen.xml"), v));
         TParGen back;
-        ASSERT_EQ(Load_ParGen(p.path("ParGen.xml"), back), Xml_Load_Result::Ok) << t.toStdString();
+        ASSERT_TRUE(Load_ParGen(p.path("ParGen.xml"), back).Ok()) << t.toStdString();
         EXPECT_EQ(back, v) << "[" << t.toStdString() << "] came back as [" << back.MTCPs_GAT2.toStdString()
                            << "]";
     }
@@ -146,7 +146,7 @@ TEST(ParGen_File, Characters_Xml_Cannot_Hold_Never_Spoil_The_File) {
     v.MTCPs_PORT = "1502";
     ASSERT_TRUE(Save_ParGen(p.path("ParGen.xml"), v));
     TParGen back;
-    ASSERT_EQ(Load_ParGen(p.path("ParGen.xml"), back), Xml_Load_Result::Ok);
+    ASSERT_TRUE(Load_ParGen(p.path("ParGen.xml"), back).Ok());
     EXPECT_EQ(back.MTCPs_GAT3, "12");
     EXPECT_EQ(back.MTCPs_PORT, "1502");
 }
@@ -155,15 +155,15 @@ TEST(ParGen_File, A_Failed_Save_Says_Why_And_Leaves_The_Previous_File) {
     Temp_Program p;
     TParGen v;
     v.MTCPs_PORT = "1502";
-    QString reason;
-    EXPECT_FALSE(Save_ParGen(p.path("gone/ParGen.xml"), v, &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    File_Problem problem;
+    EXPECT_FALSE(Save_ParGen(p.path("gone/ParGen.xml"), v, &problem));
+    EXPECT_FALSE(problem.reason.Empty());
     EXPECT_FALSE(QFile::exists(p.path("gone/ParGen.xml")));
 
     QDir().mkpath(p.path("dir/ParGen.xml")); // a folder where the file should be
-    reason.clear();
-    EXPECT_FALSE(Save_ParGen(p.path("dir/ParGen.xml"), v, &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    problem = {};
+    EXPECT_FALSE(Save_ParGen(p.path("dir/ParGen.xml"), v, &problem));
+    EXPECT_FALSE(problem.reason.Empty());
     EXPECT_TRUE(QFileInfo(p.path("dir/ParGen.xml")).isDir());
 }
 
@@ -180,9 +180,9 @@ TEST(ParGen_File, A_Save_Into_A_Read_Only_Folder_Leaves_The_Previous_File) {
     QFile::setPermissions(p.path("ro"), QFile::ReadOwner | QFile::ExeOwner);
     TParGen v;
     v.MTCPs_PORT = "1502";
-    QString reason;
-    EXPECT_FALSE(Save_ParGen(file, v, &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    File_Problem problem;
+    EXPECT_FALSE(Save_ParGen(file, v, &problem));
+    EXPECT_FALSE(problem.reason.Empty());
     QFile::setPermissions(p.path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(p.read("ro/ParGen.xml"), before);
 }
