@@ -13,7 +13,7 @@ constexpr int Reserved_Port = 10000;
 
 struct TCheck {
     QString TParGen::*text;
-    const char* element;
+    const char* element; // the setting checked
     int min, max;
     bool not_reserved_port;
     bool TParGen::*only_while; // the check runs only while this flag is set; null: always
@@ -40,25 +40,23 @@ const TCheck Checks[] = {
 
 } // namespace
 
-TParGen_Check_Result Check_ParGen(const TParGen& values) {
+Check_Result Check_ParGen(const TParGen& values) {
     for (const TCheck& c : Checks) {
         if (c.only_while && !(values.*c.only_while))
             continue;
         const int v = Str_To_Int_Def(values.*c.text, -1);
         if (v >= c.min && v <= c.max && !(c.not_reserved_port && v == Reserved_Port))
             continue;
-        return {c.line, Default_Text(c.line), c.element};
+        return {c.line, Default_Text(c.line), {}};
     }
     return {};
 }
 
-TParGen_Check_Result Check_ParGen_File(const QString& path) {
+Check_Result Check_ParGen_File(const QString& path) {
     TParGen values;
     const File_Problem problem = Load_ParGen(path, values);
-    if (!problem.Ok() && !problem.missing) {
-        const File_Problem shown = As_Not_Loaded(problem);
-        return {shown.line, shown.One_Line(Default_Text), ParGen_File_Name};
-    }
+    if (!problem.Ok() && !problem.missing)
+        return Failed_Check(As_Not_Loaded(problem));
     return Check_ParGen(values);
 }
 

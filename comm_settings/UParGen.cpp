@@ -516,7 +516,7 @@ bool TFParGen::KeyPress(QLineEdit* Sender, QKeyEvent* Key) {
 }
 
 bool TFParGen::Controllo_Dati() {
-    const TParGen_Check_Result r = Check_ParGen(Values());
+    const Check_Result r = Check_ParGen(Values());
     if (r.ok())
         return true;
     // A field out of sight in a collapsed box is brought back, then shown to the user.

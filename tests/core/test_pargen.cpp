@@ -244,7 +244,7 @@ TEST(ParGen_Check, Each_Check_Is_Reached_By_Exactly_Its_Input) {
     for (const Check_Case& c : cases) {
         TParGen v;
         c.edit(v);
-        const TParGen_Check_Result r = Check_ParGen(v);
+        const Check_Result r = Check_ParGen(v);
         EXPECT_EQ(r.line, c.line) << c.what;
         EXPECT_EQ(r.ok(), c.line == 0) << c.what;
         if (c.line) {
@@ -258,7 +258,7 @@ TEST(ParGen_Check, File_Check_Uses_The_Window_Defaults_And_Names_A_Bad_File) {
     EXPECT_TRUE(Check_ParGen_File(p.path("ParGen.xml")).ok()); // missing: the defaults pass
     EXPECT_EQ(Check_ParGen_File(Data + "several_errors.xml").line, 414);
 
-    const TParGen_Check_Result bad = Check_ParGen_File(Data + "not_well_formed.xml");
+    const Check_Result bad = Check_ParGen_File(Data + "not_well_formed.xml");
     EXPECT_EQ(bad.line, 904);
     EXPECT_TRUE(bad.message.startsWith(Default_Text(904)));
     EXPECT_TRUE(bad.message.contains(QDir::toNativeSeparators(Data + "not_well_formed.xml")));
