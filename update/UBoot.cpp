@@ -1,6 +1,7 @@
 #include "update/UBoot.h"
 
 #include "common/Comon_State.h"
+#include "common/File_Problem.h"
 #include "common/Ip_Address.h"
 #include "common/Serial_Ports.h"
 #include "common/UMessages.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -389,9 +389,7 @@ void TFBoot::Btn_UpdateClick() {
     }
     const QString missing = Missing_Master_File();
     if (!missing.isEmpty()) {
-        Show_Message_Text(Msg_Kind::Error,
-                          T(Line_Master_File_Missing) + QLatin1Char('\n') + QDir::toNativeSeparators(missing),
-                          Line_Master_File_Missing);
+        Show_File_Problem(Make_Problem(Line_Master_File_Missing, missing));
         return;
     }
     const QString address = Address_Text();
@@ -447,10 +445,7 @@ void TFBoot::Btn_UpdateClick() {
     L_Update_Running->hide();
     updating_ = false;
     if (!run.started) {
-        Show_Message_Text(Msg_Kind::Error,
-                          T(Line_Updater_Not_Started) + QLatin1Char('\n') +
-                              QDir::toNativeSeparators(updater) + QLatin1Char('\n') + run.error,
-                          Line_Updater_Not_Started);
+        Show_File_Problem(Make_Problem(Line_Updater_Not_Started, updater, Given_Reason(run.error)));
         return;
     }
     if (run.finished) {
@@ -519,8 +514,7 @@ void TFBoot::Show_Outcome(int exit_code, double seconds) {
 void TFBoot::Btn_LogClick() {
     const QString path = Join_Path(Program_Dir, QLatin1String(UBoot::Log_File_Name));
     if (!QFileInfo(path).isFile()) {
-        Show_Message_Text(Msg_Kind::Error,
-                          T(Line_No_Log) + QLatin1Char('\n') + QDir::toNativeSeparators(path), Line_No_Log);
+        Show_File_Problem(Make_Problem(Line_No_Log, path));
         return;
     }
     Open_Url(QUrl::fromLocalFile(path));
