@@ -3,7 +3,6 @@
 #include "common/Comon_State.h"
 #include "texts/Text_Table.h"
 
-
 namespace UComon {
 
 namespace {

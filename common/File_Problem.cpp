@@ -18,7 +18,8 @@ QString File_Reason::Text(const Line_Text& line_text) const {
 QString File_Problem::Text(const Line_Text& line_text) const {
     if (Ok())
         return QString();
-    QString shown = Fill_Numbers(line_text(line), numbers) + QLatin1Char('\n') + QDir::toNativeSeparators(path);
+    QString shown =
+        Fill_Numbers(line_text(line), numbers) + QLatin1Char('\n') + QDir::toNativeSeparators(path);
     const QString why = reason.Text(line_text);
     if (!why.isEmpty())
         shown += QLatin1Char('\n') + why;
@@ -28,7 +29,8 @@ QString File_Problem::Text(const Line_Text& line_text) const {
 QString File_Problem::One_Line(const Line_Text& line_text) const {
     if (Ok())
         return QString();
-    QString shown = Fill_Numbers(line_text(line), numbers) + QLatin1Char(' ') + QDir::toNativeSeparators(path);
+    QString shown =
+        Fill_Numbers(line_text(line), numbers) + QLatin1Char(' ') + QDir::toNativeSeparators(path);
     const QString why = reason.Text(line_text);
     if (!why.isEmpty())
         shown += QStringLiteral(": ") + why;

@@ -26,11 +26,11 @@ inline constexpr int Reason_Dangling_Link_Line = 911;     // "the file is a link
 inline constexpr int Reason_Not_A_File_Line = 912;        // "this is not a file"
 inline constexpr int Reason_Too_Large_Line = 913;         // "the file is larger than %d bytes"
 inline constexpr int Reason_Too_Deep_Line = 914;          // "elements nested deeper than %d levels (...)"
-inline constexpr int Reason_Folder_Not_Made_Line = 915;    // "the folder cannot be created:" (+ the folder)
+inline constexpr int Reason_Folder_Not_Made_Line = 915;   // "the folder cannot be created:" (+ the folder)
 inline constexpr int Reason_Not_Built_Line = 916;         // "the image has not been built"
 inline constexpr int Reason_Folder_Link_Out_Line = 917;   // "the folder is a link leading out of the project"
 inline constexpr int Reason_No_Project_Folder_Line = 918; // "the project folder does not exist"
-inline constexpr int Reason_Not_Holdable_Line = 919;      // "... holds characters that an XML file cannot hold:"
+inline constexpr int Reason_Not_Holdable_Line = 919;      // "this text of the job holds characters ...:"
 
 // The text of a table line in some language: T for the window, Default_Text for English.
 using Line_Text = std::function<QString(int)>;

@@ -95,7 +95,8 @@ bool Check_Xml_Shape(const QByteArray& bytes, File_Reason* reason) {
         const QXmlStreamReader::TokenType t = x.readNext();
         if (t == QXmlStreamReader::StartElement) {
             if (++depth > Max_Xml_Depth) {
-                Set(reason, Own_Reason(Reason_Too_Deep_Line, {Max_Xml_Depth, x.lineNumber(), x.columnNumber()}));
+                Set(reason,
+                    Own_Reason(Reason_Too_Deep_Line, {Max_Xml_Depth, x.lineNumber(), x.columnNumber()}));
                 return false;
             }
         } else if (t == QXmlStreamReader::EndElement) {
@@ -125,8 +126,9 @@ File_Problem Load_Xml_File(const QString& path, QDomDocument& doc, qint64 max_si
     int line = 0, column = 0;
     if (!doc.setContent(bytes, &msg, &line, &column)) {
         doc.clear();
-        return Make_Problem(File_Not_Xml_Line, path,
-                            Given_Reason(QStringLiteral("%1 (line %2, column %3)").arg(msg).arg(line).arg(column)));
+        return Make_Problem(
+            File_Not_Xml_Line, path,
+            Given_Reason(QStringLiteral("%1 (line %2, column %3)").arg(msg).arg(line).arg(column)));
     }
     return {};
 }
@@ -270,7 +272,9 @@ QString Keep_Aside(const QString& path, File_Reason* reason) {
 
 bool Save_Files_Atomic(const QList<File_Content>& files, File_Problem* problem) {
     const qsizetype n = files.size();
-    auto fail = [&](qsizetype i, File_Reason why) { return Not_Saved(problem, files[i].path, std::move(why)); };
+    auto fail = [&](qsizetype i, File_Reason why) {
+        return Not_Saved(problem, files[i].path, std::move(why));
+    };
     for (qsizetype i = 0; i < n; ++i)
         if (Link_Leads_Out(files[i].path, QFileInfo(files[i].path).absolutePath()))
             return fail(i, Own_Reason(Reason_Link_Out_Line));

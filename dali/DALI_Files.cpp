@@ -39,8 +39,8 @@ Load_Problem Load(Load_Problem::File file, const QString& path, qint64 max_size,
     loaded = problem.Ok();
     if (problem.Ok() || problem.missing)
         return {};
-    const auto kind = problem.line == UComon::File_Not_Xml_Line ? Load_Problem::Not_Well_Formed
-                                                                 : Load_Problem::Unreadable;
+    const auto kind =
+        problem.line == UComon::File_Not_Xml_Line ? Load_Problem::Not_Well_Formed : Load_Problem::Unreadable;
     const UComon::File_Problem shown = UComon::As_Not_Loaded(problem);
     return Problem(kind, file, path, shown.line, shown.reason);
 }

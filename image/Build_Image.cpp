@@ -57,8 +57,9 @@ bool Read_Project_File(const QString& path, qint64 max_size, QByteArray& bytes, 
 }
 
 bool Too_Deep(const QXmlStreamReader& x, const QString& path, File_Problem* error) {
-    return Fail(error, File_Not_Xml_Line, path,
-                Own_Reason(UComon::Reason_Too_Deep_Line, {UComon::Max_Xml_Depth, x.lineNumber(), x.columnNumber()}));
+    return Fail(
+        error, File_Not_Xml_Line, path,
+        Own_Reason(UComon::Reason_Too_Deep_Line, {UComon::Max_Xml_Depth, x.lineNumber(), x.columnNumber()}));
 }
 
 bool Not_Well_Formed(const QXmlStreamReader& x, const QString& path, File_Problem* error) {
@@ -336,7 +337,8 @@ bool Write_Bank_Files(const QString& project_dir, const Bank_Buffers& buffers, F
             return Fail(error, File_Not_Saved_Line, p, Own_Reason(UComon::Reason_Link_Out_Line));
     if (!QFileInfo(bin).isDir()) {
         if (!QFileInfo(project_dir).isDir())
-            return Fail(error, File_Not_Saved_Line, paths[0], Own_Reason(UComon::Reason_No_Project_Folder_Line));
+            return Fail(error, File_Not_Saved_Line, paths[0],
+                        Own_Reason(UComon::Reason_No_Project_Folder_Line));
         if (!QDir(project_dir).mkdir(QStringLiteral("bin")))
             return Fail(error, File_Not_Saved_Line, paths[0],
                         Own_Reason(UComon::Reason_Folder_Not_Made_Line, {}, QDir::toNativeSeparators(bin)));

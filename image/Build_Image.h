@@ -31,7 +31,8 @@ bool Build_Image_From(const Project_Files& files, Config_Image& image, Bank_Buff
 // are written whole beside their targets first and only then put in place, so a
 // failure to write leaves every old file as it was and no file is ever short; the
 // problem then names the file with line 903.
-bool Write_Bank_Files(const QString& project_dir, const Bank_Buffers& buffers, File_Problem* problem = nullptr);
+bool Write_Bank_Files(const QString& project_dir, const Bank_Buffers& buffers,
+                      File_Problem* problem = nullptr);
 
 // The program's one image, rebuilt by every Build_Image.
 extern Config_Image Image;

@@ -123,10 +123,10 @@ bool Write_Job(const QString& path, const Job_Request& request, File_Problem* pr
     for (const QString* text : {&request.ip_address, &request.master_dir, &request.project_dir})
         if (!Xml_Can_Hold(*text)) {
             if (problem)
-                *problem = Make_Problem(File_Not_Saved_Line, path,
-                                        Own_Reason(Reason_Not_Holdable_Line, {},
-                                                   QLatin1Char('"') + QDir::toNativeSeparators(*text) +
-                                                       QLatin1Char('"')));
+                *problem = Make_Problem(
+                    File_Not_Saved_Line, path,
+                    Own_Reason(Reason_Not_Holdable_Line, {},
+                               QLatin1Char('"') + QDir::toNativeSeparators(*text) + QLatin1Char('"')));
             return false;
         }
     QDomDocument doc;

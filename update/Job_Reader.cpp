@@ -206,9 +206,10 @@ bool Read_Job(const QString& path, Update_Job& job, QString* error) {
     if (problem.Ok())
         return Parse_Job(bytes, job, error);
     if (error)
-        *error = problem.missing ? QStringLiteral("the job file %1 does not exist").arg(QDir::toNativeSeparators(path))
-                                 : QStringLiteral("the job file %1 cannot be read: %2")
-                                       .arg(QDir::toNativeSeparators(path), problem.reason.Text(Default_Text));
+        *error = problem.missing
+                     ? QStringLiteral("the job file %1 does not exist").arg(QDir::toNativeSeparators(path))
+                     : QStringLiteral("the job file %1 cannot be read: %2")
+                           .arg(QDir::toNativeSeparators(path), problem.reason.Text(Default_Text));
     return false;
 }
 

@@ -29,9 +29,9 @@ bool Record_Last_Update(const QString& project_dir, const QString& address, cons
         QFile f(project_dir + QStringLiteral("/bin/") + QLatin1String(Bank_Names[i]));
         if (!f.open(QIODevice::ReadOnly)) {
             if (problem)
-                *problem = UComon::Make_Problem(UComon::File_Not_Saved_Line, Last_Update_Path(project_dir),
-                                                UComon::Given_Reason(f.fileName() + QStringLiteral(": ") +
-                                                                     f.errorString()));
+                *problem = UComon::Make_Problem(
+                    UComon::File_Not_Saved_Line, Last_Update_Path(project_dir),
+                    UComon::Given_Reason(f.fileName() + QStringLiteral(": ") + f.errorString()));
             return false;
         }
         UComon::Add_Text_Child(doc, root, QLatin1String(Crc_Elements[i]),

@@ -26,17 +26,22 @@ TEST(File_Problem, Window_And_Command_Line_Give_The_Line_The_File_And_The_Reason
     const QString saved = Default_Text(File_Not_Saved_Line);
     const Case cases[] = {
         {"a count and no reason", rules,
-         "Error! The file holds 257 enabled DALI-2 rules, the converter takes at most 256:\n/p/DALI2_Access.xml",
-         "Error! The file holds 257 enabled DALI-2 rules, the converter takes at most 256: /p/DALI2_Access.xml"},
-        {"the program's own reason", Make_Problem(File_Not_Saved_Line, bank, Own_Reason(Reason_No_Project_Folder_Line)),
+         "Error! The file holds 257 enabled DALI-2 rules, the converter takes at most "
+         "256:\n/p/DALI2_Access.xml",
+         "Error! The file holds 257 enabled DALI-2 rules, the converter takes at most 256: "
+         "/p/DALI2_Access.xml"},
+        {"the program's own reason",
+         Make_Problem(File_Not_Saved_Line, bank, Own_Reason(Reason_No_Project_Folder_Line)),
          saved + "\n/p/bin/bank.bin\nthe project folder does not exist",
          saved + " /p/bin/bank.bin: the project folder does not exist"},
         {"an own reason with a name after it",
          Make_Problem(File_Not_Saved_Line, bank, Own_Reason(Reason_Folder_Not_Made_Line, {}, "/p/bin")),
          saved + "\n/p/bin/bank.bin\nthe folder cannot be created: /p/bin",
          saved + " /p/bin/bank.bin: the folder cannot be created: /p/bin"},
-        {"the system's words as given", Make_Problem(File_Not_Saved_Line, bank, Given_Reason("No space left on device")),
-         saved + "\n/p/bin/bank.bin\nNo space left on device", saved + " /p/bin/bank.bin: No space left on device"},
+        {"the system's words as given",
+         Make_Problem(File_Not_Saved_Line, bank, Given_Reason("No space left on device")),
+         saved + "\n/p/bin/bank.bin\nNo space left on device",
+         saved + " /p/bin/bank.bin: No space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,7 +64,8 @@ TEST(File_Problem, The_Programs_Own_Reasons_Follow_The_Language_Those_Of_Qt_Stay
 
     Init_Text_Table();
     ASSERT_TRUE(Read_Lang_File(QStringLiteral(DRAVIAN_LANGUAGE_DIR) + "/Deutsch.lng"));
-    EXPECT_EQ(big.Text(T), "Fehler! Die Datei kann nicht gelesen werden:\n" + QDir::toNativeSeparators(p.path("big.xml")) +
+    EXPECT_EQ(big.Text(T), "Fehler! Die Datei kann nicht gelesen werden:\n" +
+                               QDir::toNativeSeparators(p.path("big.xml")) +
                                "\ndie Datei ist größer als 10 Bytes");
     EXPECT_TRUE(broken.Text(T).startsWith("Fehler! Die Datei ist kein gültiges XML-Dokument:"));
     EXPECT_TRUE(broken.Text(T).endsWith("\n" + qt_words));
@@ -91,7 +97,11 @@ TEST(File_Problem, Readers_And_Writers_Name_The_File_And_Say_Why) {
         {"in/dangling.xml", File_Not_Read_Line, Reason_Dangling_Link_Line, {}, false},
         {"in/out.xml", File_Not_Read_Line, Reason_Link_Out_Line, {}, false},
         {"in/big.xml", File_Not_Read_Line, Reason_Too_Large_Line, {Max_ParGen_File_Size}, false},
-        {"in/deep.xml", File_Not_Xml_Line, Reason_Too_Deep_Line, {Max_Xml_Depth, 1, 3 * (Max_Xml_Depth + 1)}, false},
+        {"in/deep.xml",
+         File_Not_Xml_Line,
+         Reason_Too_Deep_Line,
+         {Max_Xml_Depth, 1, 3 * (Max_Xml_Depth + 1)},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -270,8 +270,7 @@ TEST(File_Safety, Every_Reader_Refuses_Deep_Huge_And_Entity_Laden_Documents) {
                 proj.build();
             } else {
                 const File_Problem e = proj.refused();
-                EXPECT_TRUE(e.line == File_Not_Xml_Line ||
-                            e.line == File_Not_Read_Line)
+                EXPECT_TRUE(e.line == File_Not_Xml_Line || e.line == File_Not_Read_Line)
                     << file << ": " << e.line;
                 EXPECT_TRUE(e.path.endsWith(QLatin1String(file)));
             }

@@ -60,7 +60,8 @@ int Cmd_Job(const QStringList& args) {
     UComon::File_Problem problem;
     if (!UBoot::Write_Job(out, r, &problem)) {
         std::fprintf(stderr, "dravian-cli: the job cannot be written to %s: %s\n",
-                     qPrintable(QDir::toNativeSeparators(out)), qPrintable(problem.reason.Text(UComon::Default_Text)));
+                     qPrintable(QDir::toNativeSeparators(out)),
+                     qPrintable(problem.reason.Text(UComon::Default_Text)));
         return 1;
     }
     return 0;
