@@ -54,8 +54,7 @@ bool Flag(const QDomElement& internet, const char* leaf) {
 void Read_Settings() {
     Set_Setting_Defaults();
     QDomDocument doc;
-    if (Load_Xml_File(Settings_File_Path(), doc, Max_Settings_File_Size, nullptr, Links::Followed) !=
-        Xml_Load_Result::Ok)
+    if (!Load_Xml_File(Settings_File_Path(), doc, Max_Settings_File_Size, Links::Followed).Ok())
         return;
     const QDomElement root = Root_Element(doc);
     if (root.isNull())
@@ -77,7 +76,7 @@ void Read_Settings() {
                             Try_Str_To_Int(left, Main_Window_Left) && Try_Str_To_Int(top, Main_Window_Top);
 }
 
-bool Write_Settings(QString* reason) {
+bool Write_Settings(File_Problem* problem) {
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("Conf_Settings"));
     doc.appendChild(root);
@@ -106,7 +105,11 @@ bool Write_Settings(QString* reason) {
         Add_Text_Child(doc, window, QStringLiteral("left"), QString::number(Main_Window_Left));
         Add_Text_Child(doc, window, QStringLiteral("top"), QString::number(Main_Window_Top));
     }
-    return Save_Xml_File(Settings_File_Path(), doc, reason, Links::Followed);
+    if (Save_Xml_File(Settings_File_Path(), doc, problem, Links::Followed))
+        return true;
+    if (problem)
+        problem->line = Settings_Not_Saved_Line;
+    return false;
 }
 
 void Set_Files() {

@@ -2,6 +2,8 @@
 // steps that do not involve a window.
 #pragma once
 
+#include "common/File_Problem.h"
+
 #include <QString>
 
 namespace UComon {
@@ -16,8 +18,8 @@ void Set_Program_Folders(const QString& program_dir);
 void Read_Settings();
 
 // Writes the settings file from the program-wide state, atomically. On failure
-// `reason` says why and the previous file is untouched.
-bool Write_Settings(QString* reason = nullptr);
+// `problem` says why (line 905) and the previous file is untouched.
+bool Write_Settings(File_Problem* problem = nullptr);
 
 // Computes the project file paths from Project_Dir.
 void Set_Files();

@@ -16,7 +16,6 @@
 #include <QLocale>
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -277,13 +276,10 @@ void TFDravianFirmWare::Change_Language() {
 }
 
 bool TFDravianFirmWare::Save_Setting() {
-    QString reason;
-    if (Write_Settings(&reason))
+    File_Problem problem;
+    if (Write_Settings(&problem))
         return true;
-    Show_Message_Text(Msg_Kind::Error,
-                      T(905) + QLatin1Char('\n') + QDir::toNativeSeparators(Settings_File_Path()) +
-                          QLatin1Char('\n') + reason,
-                      905);
+    Show_File_Problem(problem);
     return false;
 }
 
@@ -386,9 +382,9 @@ void TFDravianFirmWare::Update_Device() {
         return;
     }
     // The updater loads the bank files: without a complete, current set it must not start.
-    USaveBincc::Build_Error error;
-    if (!USaveBincc::Build_Image(&error) || !USaveBincc::Write_Image_Files(&error)) {
-        Show_Message_Text(Msg_Kind::Error, error.Message(), error.line);
+    File_Problem problem;
+    if (!USaveBincc::Build_Image(&problem) || !USaveBincc::Write_Image_Files(&problem)) {
+        Show_File_Problem(problem);
         return;
     }
     windows_.Boot->Form_Type = 1;

@@ -27,7 +27,7 @@ void BM_Refuse_100000_Levels_ParGen(benchmark::State& state) {
     const USaveBincc::Project_Files files = USaveBincc::Project_Files::In(p.path("P"));
     for (auto _ : state) {
         TParGen v;
-        if (Load_ParGen(files.par_gen, v) == Xml_Load_Result::Ok)
+        if (Load_ParGen(files.par_gen, v).Ok())
             state.SkipWithError("the deep file was not refused");
         USaveBincc::Config_Image image;
         USaveBincc::Bank_Buffers buffers;
@@ -47,7 +47,7 @@ void BM_Refuse_100000_Levels_DALI2(benchmark::State& state) {
     Cell_Grid functions, rules;
     for (auto _ : state) {
         if (DALI::Load_DALI2_Rules(files.dali2_access, functions, rules).kind !=
-            DALI::File_Problem::Not_Well_Formed)
+            DALI::Load_Problem::Not_Well_Formed)
             state.SkipWithError("the deep file was not refused");
         USaveBincc::Config_Image image;
         USaveBincc::Bank_Buffers buffers;

@@ -37,7 +37,7 @@ void BM_ParGen_Load_Check_Save(benchmark::State& state) {
     for (auto _ : state) {
         TParGen v;
         Load_ParGen(ParGen_File, doc, v);
-        const TParGen_Check_Result r = Check_ParGen(v);
+        const Check_Result r = Check_ParGen(v);
         benchmark::DoNotOptimize(r.line);
         if (!Save_ParGen(ParGen_File, doc, v))
             state.SkipWithError("save failed");

@@ -82,15 +82,15 @@ TParGen Read_ParGen(const QDomDocument& doc) {
     return v;
 }
 
-Xml_Load_Result Load_ParGen(const QString& path, QDomDocument& doc, TParGen& values, QString* reason) {
-    const Xml_Load_Result r = Load_Xml_File(path, doc, Max_ParGen_File_Size, reason);
-    values = r == Xml_Load_Result::Ok ? Read_ParGen(doc) : TParGen();
-    return r;
+File_Problem Load_ParGen(const QString& path, QDomDocument& doc, TParGen& values) {
+    File_Problem problem = Load_Xml_File(path, doc, Max_ParGen_File_Size);
+    values = problem.Ok() ? Read_ParGen(doc) : TParGen();
+    return problem;
 }
 
-Xml_Load_Result Load_ParGen(const QString& path, TParGen& values, QString* reason) {
+File_Problem Load_ParGen(const QString& path, TParGen& values) {
     QDomDocument doc;
-    return Load_ParGen(path, doc, values, reason);
+    return Load_ParGen(path, doc, values);
 }
 
 void Build_ParGen_Document(QDomDocument& doc, const TParGen& values) {
@@ -117,14 +117,14 @@ void Build_ParGen_Document(QDomDocument& doc, const TParGen& values) {
     }
 }
 
-bool Save_ParGen(const QString& path, QDomDocument& doc, const TParGen& values, QString* reason) {
+bool Save_ParGen(const QString& path, QDomDocument& doc, const TParGen& values, File_Problem* problem) {
     Build_ParGen_Document(doc, values);
-    return Save_Xml_File(path, doc, reason);
+    return Save_Xml_File(path, doc, problem);
 }
 
-bool Save_ParGen(const QString& path, const TParGen& values, QString* reason) {
+bool Save_ParGen(const QString& path, const TParGen& values, File_Problem* problem) {
     QDomDocument doc;
-    return Save_ParGen(path, doc, values, reason);
+    return Save_ParGen(path, doc, values, problem);
 }
 
 } // namespace UComon

@@ -59,19 +59,19 @@ inline constexpr const char* ParGen_File_Name = "ParGen.xml";
 // missing element gives that setting's default. Only the text "1" sets a flag.
 TParGen Read_ParGen(const QDomDocument& doc);
 
-// Loads `path` into `doc` and reads it. Unless the result is Ok, `values` holds
-// the defaults; for Unreadable and Not_Well_Formed `reason` says why.
-Xml_Load_Result Load_ParGen(const QString& path, QDomDocument& doc, TParGen& values,
-                            QString* reason = nullptr);
-Xml_Load_Result Load_ParGen(const QString& path, TParGen& values, QString* reason = nullptr);
+// Loads `path` into `doc` and reads it. Unless the file was loaded, `values` holds
+// the defaults and the problem says why (`missing` when there is no file).
+File_Problem Load_ParGen(const QString& path, QDomDocument& doc, TParGen& values);
+File_Problem Load_ParGen(const QString& path, TParGen& values);
 
 // Replaces everything `doc` held with the file's layout: root Par_Gen, the
 // version comment after it, then the twenty children in order.
 void Build_ParGen_Document(QDomDocument& doc, const TParGen& values);
 
 // Builds the document and writes it atomically: on failure the previous file
-// is untouched and `reason` says why.
-bool Save_ParGen(const QString& path, QDomDocument& doc, const TParGen& values, QString* reason = nullptr);
-bool Save_ParGen(const QString& path, const TParGen& values, QString* reason = nullptr);
+// is untouched and `problem` says why.
+bool Save_ParGen(const QString& path, QDomDocument& doc, const TParGen& values,
+                 File_Problem* problem = nullptr);
+bool Save_ParGen(const QString& path, const TParGen& values, File_Problem* problem = nullptr);
 
 } // namespace UComon

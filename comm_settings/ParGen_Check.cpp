@@ -3,8 +3,6 @@
 #include "common/Comon_State.h"
 #include "texts/Text_Table.h"
 
-#include <QDir>
-
 namespace UComon {
 
 namespace {
@@ -14,7 +12,7 @@ constexpr int Reserved_Port = 10000;
 
 struct TCheck {
     QString TParGen::*text;
-    const char* element;
+    const char* element; // the setting checked
     int min, max;
     bool not_reserved_port;
     bool TParGen::*only_while; // the check runs only while this flag is set; null: always
@@ -41,27 +39,23 @@ const TCheck Checks[] = {
 
 } // namespace
 
-TParGen_Check_Result Check_ParGen(const TParGen& values) {
+Check_Result Check_ParGen(const TParGen& values) {
     for (const TCheck& c : Checks) {
         if (c.only_while && !(values.*c.only_while))
             continue;
         const int v = Str_To_Int_Def(values.*c.text, -1);
         if (v >= c.min && v <= c.max && !(c.not_reserved_port && v == Reserved_Port))
             continue;
-        return {c.line, Default_Text(c.line), c.element};
+        return {c.line, Default_Text(c.line), {}};
     }
     return {};
 }
 
-TParGen_Check_Result Check_ParGen_File(const QString& path) {
+Check_Result Check_ParGen_File(const QString& path) {
     TParGen values;
-    QString reason;
-    const Xml_Load_Result r = Load_ParGen(path, values, &reason);
-    if (r == Xml_Load_Result::Unreadable || r == Xml_Load_Result::Not_Well_Formed)
-        return {904,
-                Default_Text(904) + QLatin1Char(' ') + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
-                    reason,
-                ParGen_File_Name};
+    const File_Problem problem = Load_ParGen(path, values);
+    if (!problem.Ok() && !problem.missing)
+        return Failed_Check(As_Not_Loaded(problem));
     return Check_ParGen(values);
 }
 

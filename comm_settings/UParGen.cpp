@@ -5,7 +5,6 @@
 #include "common/UMessages.h"
 #include "common/UStyle.h"
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -489,16 +488,12 @@ void TFParGen::Set_Values(const TParGen& v) {
 
 void TFParGen::FormShow() {
     TParGen v;
-    QString reason;
-    const Xml_Load_Result r = Load_ParGen(ParGen_File, XML1, v, &reason);
+    const File_Problem problem = Load_ParGen(ParGen_File, XML1, v);
     Set_Values(v); // the defaults unless the file was read
     Is_Change = false;
     Move_GroupBoxs();
-    if (r == Xml_Load_Result::Unreadable || r == Xml_Load_Result::Not_Well_Formed)
-        Show_Message_Text(Msg_Kind::Error,
-                          T(904) + QLatin1Char('\n') + QDir::toNativeSeparators(ParGen_File) +
-                              QLatin1Char('\n') + reason,
-                          904);
+    if (!problem.Ok() && !problem.missing)
+        Show_File_Problem(As_Not_Loaded(problem));
 }
 
 void TFParGen::FormActivate() {
@@ -521,7 +516,7 @@ bool TFParGen::KeyPress(QLineEdit* Sender, QKeyEvent* Key) {
 }
 
 bool TFParGen::Controllo_Dati() {
-    const TParGen_Check_Result r = Check_ParGen(Values());
+    const Check_Result r = Check_ParGen(Values());
     if (r.ok())
         return true;
     // A field out of sight in a collapsed box is brought back, then shown to the user.
@@ -542,13 +537,10 @@ bool TFParGen::Controllo_Dati() {
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati())
         return;
-    QString reason;
-    if (!Save_ParGen(ParGen_File, XML1, Values(), &reason)) {
+    File_Problem problem;
+    if (!Save_ParGen(ParGen_File, XML1, Values(), &problem)) {
         // The previous file is untouched and every entry stays as typed.
-        Show_Message_Text(Msg_Kind::Error,
-                          T(903) + QLatin1Char('\n') + QDir::toNativeSeparators(ParGen_File) +
-                              QLatin1Char('\n') + reason,
-                          903);
+        Show_File_Problem(problem);
         return;
     }
     accept();

@@ -1,6 +1,7 @@
 #include "common/UMessages.h"
 
 #include "common/Comon_State.h"
+#include "common/File_Problem.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,6 +62,10 @@ bool Show_Message_Text(Msg_Kind kind, const QString& text, int line) {
     }
     Set_Button_Texts(box);
     return box.exec() == QMessageBox::Yes;
+}
+
+void Show_File_Problem(const File_Problem& problem, Msg_Kind kind) {
+    Show_Message_Text(kind, problem.Text(T), problem.line);
 }
 
 void Set_Button_Texts(QMessageBox& box) {

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace UComon {
 
+struct File_Problem;
+
 enum class Msg_Kind { Error, Warning, Information, Confirmation };
 
 struct Shown_Message {
@@ -39,6 +41,10 @@ bool Show_Message(Msg_Kind kind, int line);
 bool Show_Message_Text(Msg_Kind kind, const QString& text, int line = -1);
 
 inline void Error_Message(int line) { Show_Message(Msg_Kind::Error, line); }
+
+// Shows a file that cannot be read, saved or used: its line, the file and the reason,
+// in the language of the moment (tests see the problem's line).
+void Show_File_Problem(const File_Problem& problem, Msg_Kind kind = Msg_Kind::Error);
 inline bool Confirm_Message(int line) { return Show_Message(Msg_Kind::Confirmation, line); }
 
 // Shows a dialog modally and returns its result (QDialog::Accepted / Rejected).

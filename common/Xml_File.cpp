@@ -9,15 +9,22 @@
 
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace UComon {
 
 namespace {
 
-void Set(QString* reason, const QString& text) {
+void Set(File_Reason* reason, File_Reason why) {
     if (reason)
-        *reason = text;
+        *reason = std::move(why);
+}
+
+bool Not_Saved(File_Problem* problem, const QString& path, File_Reason why) {
+    if (problem)
+        *problem = Make_Problem(File_Not_Saved_Line, path, std::move(why));
+    return false;
 }
 
 // The canonical form of a folder, or its clean absolute form when it does not exist.
@@ -49,47 +56,38 @@ bool Link_Leads_Out(const QString& path, const QString& folder) {
     return !Inside(target, folder);
 }
 
-Xml_Load_Result Read_Bounded_File(const QString& path, qint64 max_size, QByteArray& bytes, QString* reason,
-                                  Links links) {
+File_Problem Read_Bounded_File(const QString& path, qint64 max_size, QByteArray& bytes, Links links) {
     bytes.clear();
+    auto unreadable = [&](File_Reason why) { return Make_Problem(File_Not_Read_Line, path, std::move(why)); };
     const QFileInfo fi(path);
     if (!fi.exists() && !fi.isSymLink()) {
-        Set(reason, QStringLiteral("file not found"));
-        return Xml_Load_Result::Missing;
+        File_Problem p = unreadable({});
+        p.missing = true;
+        return p;
     }
-    if (links == Links::Confined && Link_Leads_Out(path, fi.absolutePath())) {
-        Set(reason, QStringLiteral("the file is a link leading out of its folder"));
-        return Xml_Load_Result::Unreadable;
-    }
-    if (!fi.exists()) {
-        Set(reason, QStringLiteral("the file is a link to nothing"));
-        return Xml_Load_Result::Unreadable;
-    }
-    if (!fi.isFile()) {
-        Set(reason, QStringLiteral("this is not a file"));
-        return Xml_Load_Result::Unreadable;
-    }
+    if (links == Links::Confined && Link_Leads_Out(path, fi.absolutePath()))
+        return unreadable(Own_Reason(Reason_Link_Out_Line));
+    if (!fi.exists())
+        return unreadable(Own_Reason(Reason_Dangling_Link_Line));
+    if (!fi.isFile())
+        return unreadable(Own_Reason(Reason_Not_A_File_Line));
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Set(reason, f.errorString());
-        return Xml_Load_Result::Unreadable;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return unreadable(Given_Reason(f.errorString()));
     // Never more than the limit in memory, whatever the size the file claims.
     bytes = f.read(max_size + 1);
     if (f.error() != QFileDevice::NoError) {
-        Set(reason, f.errorString());
         bytes.clear();
-        return Xml_Load_Result::Unreadable;
+        return unreadable(Given_Reason(f.errorString()));
     }
     if (bytes.size() > max_size) {
         bytes.clear();
-        Set(reason, QStringLiteral("the file is larger than %1 bytes").arg(max_size));
-        return Xml_Load_Result::Unreadable;
+        return unreadable(Own_Reason(Reason_Too_Large_Line, {max_size}));
     }
-    return Xml_Load_Result::Ok;
+    return {};
 }
 
-bool Check_Xml_Shape(const QByteArray& bytes, QString* reason) {
+bool Check_Xml_Shape(const QByteArray& bytes, File_Reason* reason) {
     QXmlStreamReader x(bytes);
     x.setNamespaceProcessing(false);
     int depth = 0;
@@ -97,10 +95,8 @@ bool Check_Xml_Shape(const QByteArray& bytes, QString* reason) {
         const QXmlStreamReader::TokenType t = x.readNext();
         if (t == QXmlStreamReader::StartElement) {
             if (++depth > Max_Xml_Depth) {
-                Set(reason, QStringLiteral("elements nested deeper than %1 levels (line %2, column %3)")
-                                .arg(Max_Xml_Depth)
-                                .arg(x.lineNumber())
-                                .arg(x.columnNumber()));
+                Set(reason,
+                    Own_Reason(Reason_Too_Deep_Line, {Max_Xml_Depth, x.lineNumber(), x.columnNumber()}));
                 return false;
             }
         } else if (t == QXmlStreamReader::EndElement) {
@@ -108,32 +104,33 @@ bool Check_Xml_Shape(const QByteArray& bytes, QString* reason) {
         }
     }
     if (x.hasError()) {
-        Set(reason, QStringLiteral("%1 (line %2, column %3)")
-                        .arg(x.errorString())
-                        .arg(x.lineNumber())
-                        .arg(x.columnNumber()));
+        Set(reason, Given_Reason(QStringLiteral("%1 (line %2, column %3)")
+                                     .arg(x.errorString())
+                                     .arg(x.lineNumber())
+                                     .arg(x.columnNumber())));
         return false;
     }
     return true;
 }
 
-Xml_Load_Result Load_Xml_File(const QString& path, QDomDocument& doc, qint64 max_size, QString* reason,
-                              Links links) {
+File_Problem Load_Xml_File(const QString& path, QDomDocument& doc, qint64 max_size, Links links) {
     doc.clear();
     QByteArray bytes;
-    const Xml_Load_Result r = Read_Bounded_File(path, max_size, bytes, reason, links);
-    if (r != Xml_Load_Result::Ok)
-        return r;
-    if (!Check_Xml_Shape(bytes, reason))
-        return Xml_Load_Result::Not_Well_Formed;
+    File_Problem problem = Read_Bounded_File(path, max_size, bytes, links);
+    if (!problem.Ok())
+        return problem;
+    File_Reason why;
+    if (!Check_Xml_Shape(bytes, &why))
+        return Make_Problem(File_Not_Xml_Line, path, why);
     QString msg;
     int line = 0, column = 0;
     if (!doc.setContent(bytes, &msg, &line, &column)) {
         doc.clear();
-        Set(reason, QStringLiteral("%1 (line %2, column %3)").arg(msg).arg(line).arg(column));
-        return Xml_Load_Result::Not_Well_Formed;
+        return Make_Problem(
+            File_Not_Xml_Line, path,
+            Given_Reason(QStringLiteral("%1 (line %2, column %3)").arg(msg).arg(line).arg(column)));
     }
-    return Xml_Load_Result::Ok;
+    return {};
 }
 
 QDomElement Root_Element(const QDomDocument& doc) { return doc.documentElement(); }
@@ -196,27 +193,21 @@ QString Xml_Holdable_Text(const QString& text) {
     return out;
 }
 
-bool Save_File_Atomic(const QString& path, const QByteArray& bytes, QString* reason, Links links) {
-    if (links == Links::Confined && Link_Leads_Out(path, QFileInfo(path).absolutePath())) {
-        Set(reason, QStringLiteral("the file is a link leading out of its folder"));
-        return false;
-    }
+bool Save_File_Atomic(const QString& path, const QByteArray& bytes, File_Problem* problem, Links links) {
+    if (links == Links::Confined && Link_Leads_Out(path, QFileInfo(path).absolutePath()))
+        return Not_Saved(problem, path, Own_Reason(Reason_Link_Out_Line));
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        Set(reason, f.errorString());
-        return false;
-    }
+    if (!f.open(QIODevice::WriteOnly))
+        return Not_Saved(problem, path, Given_Reason(f.errorString()));
     // commit() would put the file in place even after its own final flush failed,
     // so every byte is flushed and checked here first.
     if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
-        Set(reason, f.errorString());
+        const QString why = f.errorString();
         f.cancelWriting();
-        return false;
+        return Not_Saved(problem, path, Given_Reason(why));
     }
-    if (!f.commit()) {
-        Set(reason, f.errorString());
-        return false;
-    }
+    if (!f.commit())
+        return Not_Saved(problem, path, Given_Reason(f.errorString()));
     return true;
 }
 
@@ -232,7 +223,7 @@ bool Replace_File(const QString& from, const QString& to) {
 // Keeps the previous `path` aside under a new name beside it: a second link to the same
 // file where the file system has them (no data written), else a flushed copy. Empty
 // when it could not be kept.
-QString Keep_Aside(const QString& path, QString* reason) {
+QString Keep_Aside(const QString& path, File_Reason* reason) {
     namespace fs = std::filesystem;
     const fs::path from(QFile::encodeName(path).toStdString());
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -248,13 +239,13 @@ QString Keep_Aside(const QString& path, QString* reason) {
         // No links here: a copy, flushed whole.
         QFile src(path), copy(aside);
         if (!src.open(QIODevice::ReadOnly)) {
-            Set(reason, src.errorString());
+            Set(reason, Given_Reason(src.errorString()));
             return {};
         }
         if (!copy.open(QIODevice::NewOnly)) {
             if (copy.error() == QFileDevice::OpenError && QFileInfo::exists(aside))
                 continue;
-            Set(reason, copy.errorString());
+            Set(reason, Given_Reason(copy.errorString()));
             return {};
         }
         bool ok = true;
@@ -264,30 +255,29 @@ QString Keep_Aside(const QString& path, QString* reason) {
         }
         ok = ok && copy.flush() && copy.error() == QFileDevice::NoError;
         if (!ok) {
-            Set(reason, src.error() != QFileDevice::NoError ? src.errorString() : copy.errorString());
+            Set(reason,
+                Given_Reason(src.error() != QFileDevice::NoError ? src.errorString() : copy.errorString()));
             copy.close();
             QFile::remove(aside);
             return {};
         }
         return aside;
     }
-    Set(reason, QStringLiteral("no free name beside the file"));
+    // Every name tried was taken: the system's words for that.
+    Set(reason, Given_Reason(QString::fromStdString(std::make_error_code(std::errc::file_exists).message())));
     return {};
 }
 
 } // namespace
 
-bool Save_Files_Atomic(const QList<File_Content>& files, QString* failed_path, QString* reason) {
+bool Save_Files_Atomic(const QList<File_Content>& files, File_Problem* problem) {
     const qsizetype n = files.size();
-    auto fail = [&](qsizetype i, const QString& why) {
-        if (failed_path)
-            *failed_path = files[i].path;
-        Set(reason, why);
-        return false;
+    auto fail = [&](qsizetype i, File_Reason why) {
+        return Not_Saved(problem, files[i].path, std::move(why));
     };
     for (qsizetype i = 0; i < n; ++i)
         if (Link_Leads_Out(files[i].path, QFileInfo(files[i].path).absolutePath()))
-            return fail(i, QStringLiteral("the file is a link leading out of its folder"));
+            return fail(i, Own_Reason(Reason_Link_Out_Line));
 
     // 1. Every new file written whole beside its target.
     std::vector<std::unique_ptr<QSaveFile>> staged;
@@ -298,7 +288,7 @@ bool Save_Files_Atomic(const QList<File_Content>& files, QString* failed_path, Q
             f.error() != QFileDevice::NoError) {
             const QString why = f.errorString();
             f.cancelWriting();
-            return fail(i, why); // the staged files go with their QSaveFile
+            return fail(i, Given_Reason(why)); // the staged files go with their QSaveFile
         }
     }
     // 2. The previous files kept aside, to be put back if a later one fails.
@@ -311,7 +301,7 @@ bool Save_Files_Atomic(const QList<File_Content>& files, QString* failed_path, Q
     for (qsizetype i = 0; i < n; ++i) {
         if (!QFileInfo(files[i].path).isFile())
             continue;
-        QString why;
+        File_Reason why;
         previous[i] = Keep_Aside(files[i].path, &why);
         if (previous[i].isEmpty()) {
             drop_previous();
@@ -324,7 +314,7 @@ bool Save_Files_Atomic(const QList<File_Content>& files, QString* failed_path, Q
     for (qsizetype i = 0; i < n; ++i) {
         if (staged[size_t(i)]->commit())
             continue;
-        const QString why = staged[size_t(i)]->errorString();
+        const File_Reason why = Given_Reason(staged[size_t(i)]->errorString());
         for (qsizetype j = 0; j < i; ++j) {
             if (!previous[j].isEmpty() && Replace_File(previous[j], files[j].path))
                 previous[j].clear();
@@ -340,8 +330,8 @@ bool Save_Files_Atomic(const QList<File_Content>& files, QString* failed_path, Q
     return true;
 }
 
-bool Save_Xml_File(const QString& path, const QDomDocument& doc, QString* reason, Links links) {
-    return Save_File_Atomic(path, doc.toByteArray(2), reason, links);
+bool Save_Xml_File(const QString& path, const QDomDocument& doc, File_Problem* problem, Links links) {
+    return Save_File_Atomic(path, doc.toByteArray(2), problem, links);
 }
 
 } // namespace UComon

@@ -102,20 +102,19 @@ Check_Result Check_DALI_Project(const QString& project_dir) {
     Init_Function_Grid(functions);
     Init_Rule_Grid(rules);
 
-    const File_Problem device_problem =
+    const Load_Problem device_problem =
         Load_DALI_Devices(UComon::Join_Path(project_dir, QStringLiteral("DALI_Access.xml")), devices);
     if (device_problem.Is_Error())
-        return {false, device_problem.Cli_Line(), device_problem.Cli_Message(english), {}};
-    const File_Problem rule_problem = Load_DALI2_Rules(
+        return UComon::Failed_Check(device_problem);
+    const Load_Problem rule_problem = Load_DALI2_Rules(
         UComon::Join_Path(project_dir, QStringLiteral("DALI2_Access.xml")), functions, rules);
     if (rule_problem.Is_Error())
-        return {false, rule_problem.Cli_Line(), rule_problem.Cli_Message(english), {}};
+        return UComon::Failed_Check(rule_problem);
 
     Check_Result result;
     if (!rule_problem.Ok())
         result.warnings.append({rule_problem.Cli_Line(), rule_problem.Cli_Message(english)});
     if (const auto failure = Check_DALI2_Tables(functions, rules, UComon::Read_Decimal_Separator())) {
-        result.ok = false;
         result.line = failure->line;
         result.message = UComon::Fill_Numbers(english(failure->line), failure->numbers);
     }

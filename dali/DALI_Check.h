@@ -2,6 +2,7 @@
 // (Controllo_dati) and by `dravian-cli check`.
 #pragma once
 
+#include "common/Check_Result.h"
 #include "common/Grid_Cells.h"
 
 #include <QChar>
@@ -25,18 +26,8 @@ struct Check_Failure {
 std::optional<Check_Failure> Check_DALI2_Tables(const UComon::Cell_Grid& functions,
                                                 const UComon::Cell_Grid& rules, QChar separator);
 
-// A load warning that does not stop the checks: its line and English text.
-struct Check_Warning {
-    int line = 0;
-    QString message;
-};
-
-struct Check_Result {
-    bool ok = true;  // every check passed
-    int line = 0;    // text-table line of the first failure
-    QString message; // its English text with "%d" filled in, on one line
-    QList<Check_Warning> warnings;
-};
+using UComon::Check_Result;
+using UComon::Check_Warning;
 
 // Loads <project_dir>/DALI_Access.xml and <project_dir>/DALI2_Access.xml as the DALI
 // access window loads them and runs its confirmation checks. A file that the window

@@ -4,7 +4,6 @@
 #include "common/Xml_File.h"
 #include "dali/DALI_Tables.h"
 
-#include <QDir>
 #include <QDomDocument>
 #include <QHash>
 #include <QXmlStreamWriter>
@@ -24,33 +23,26 @@ const char* const Rule_Attributes[] = {"DeviceSensor", "Type",     "ChannelNumbe
                                        "Command",      "TimeSend", "TimeOut",       "Function",
                                        "Position",     "NumBytes", "Mnemonic"};
 
-File_Problem Problem(File_Problem::Kind kind, File_Problem::File file, const QString& path,
-                     const QString& reason) {
-    File_Problem p;
+Load_Problem Problem(Load_Problem::Kind kind, Load_Problem::File file, const QString& path, int line,
+                     UComon::File_Reason reason = {}) {
+    Load_Problem p;
+    static_cast<UComon::File_Problem&>(p) = UComon::Make_Problem(line, path, std::move(reason));
     p.kind = kind;
     p.file = file;
-    p.path = path;
-    p.reason = reason;
     return p;
 }
 
-// Loads a file; Missing gives an empty problem and false in `loaded`.
-File_Problem Load(File_Problem::File file, const QString& path, qint64 max_size, QDomDocument& doc,
+// Loads a file; a missing one gives no problem and false in `loaded`.
+Load_Problem Load(Load_Problem::File file, const QString& path, qint64 max_size, QDomDocument& doc,
                   bool& loaded) {
-    loaded = false;
-    QString reason;
-    switch (UComon::Load_Xml_File(path, doc, max_size, &reason)) {
-    case UComon::Xml_Load_Result::Ok:
-        loaded = true;
+    const UComon::File_Problem problem = UComon::Load_Xml_File(path, doc, max_size);
+    loaded = problem.Ok();
+    if (problem.Ok() || problem.missing)
         return {};
-    case UComon::Xml_Load_Result::Missing:
-        return {};
-    case UComon::Xml_Load_Result::Unreadable:
-        return Problem(File_Problem::Unreadable, file, path, reason);
-    case UComon::Xml_Load_Result::Not_Well_Formed:
-        break;
-    }
-    return Problem(File_Problem::Not_Well_Formed, file, path, reason);
+    const auto kind =
+        problem.line == UComon::File_Not_Xml_Line ? Load_Problem::Not_Well_Formed : Load_Problem::Unreadable;
+    const UComon::File_Problem shown = UComon::As_Not_Loaded(problem);
+    return Problem(kind, file, path, shown.line, shown.reason);
 }
 
 QXmlStreamWriter& Start(QXmlStreamWriter& w) {
@@ -69,44 +61,23 @@ bool Ensure_Shape(Cell_Grid& g, int cols, int rows) { return g.Cols() == cols &&
 
 } // namespace
 
-int File_Problem::Line() const {
-    switch (kind) {
-    case Too_Many_Rows:
-        return Too_Many_Rows_Line;
-    case Wrong_Root:
-        return file == Devices ? Not_Device_File_Line : Not_DALI2_File_Line;
-    default:
-        return Bad_File_Line;
-    }
-}
-
-QString File_Problem::Message(const std::function<QString(int)>& line_text) const {
-    if (kind == None)
-        return QString();
-    QString text = UComon::Fill_Numbers(line_text(Line()), {left_out});
-    text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
-    if (!reason.isEmpty())
-        text += QLatin1Char('\n') + reason;
+QString Load_Problem::Message(const std::function<QString(int)>& line_text) const {
+    QString text = Text(line_text);
     if (Is_Error())
         text += QLatin1Char('\n') +
                 line_text(file == Devices ? Device_File_Replaced_Line : DALI2_File_Replaced_Line);
     return text;
 }
 
-QString File_Problem::Cli_Message(const std::function<QString(int)>& line_text) const {
-    if (kind == None)
-        return QString();
-    QString text = UComon::Fill_Numbers(line_text(Cli_Line()), {left_out});
-    text += QLatin1Char(' ') + QDir::toNativeSeparators(path);
-    if (!reason.isEmpty())
-        text += QStringLiteral(": ") + reason;
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+QString Load_Problem::Cli_Message(const std::function<QString(int)>& line_text) const {
+    UComon::File_Problem cli = *this;
+    cli.line = Cli_Line();
+    return cli.One_Line(line_text);
 }
 
 QString Xml_Safe(const QString& text) { return UComon::Xml_Holdable_Text(text); }
 
-File_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
+Load_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
     if (!Ensure_Shape(devices, Device_Cols, Device_Count + 1))
         Init_Device_Grid(devices);
     for (int r = 1; r <= Device_Count; ++r) {
@@ -119,12 +90,12 @@ File_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
 
     QDomDocument doc;
     bool loaded;
-    File_Problem problem = Load(File_Problem::Devices, path, UComon::Max_DALI_Access_File_Size, doc, loaded);
+    Load_Problem problem = Load(Load_Problem::Devices, path, UComon::Max_DALI_Access_File_Size, doc, loaded);
     if (!loaded)
         return problem;
     const QDomElement root = UComon::Root_Element(doc);
     if (root.tagName() != QLatin1String("DALI_Access"))
-        return Problem(File_Problem::Wrong_Root, File_Problem::Devices, path, QString());
+        return Problem(Load_Problem::Wrong_Root, Load_Problem::Devices, path, Not_Device_File_Line);
 
     // The first element of each name counts; their order does not matter.
     QHash<QString, QString> values;
@@ -167,11 +138,11 @@ QByteArray DALI_Devices_Bytes(const Cell_Grid& devices) {
     return bytes;
 }
 
-bool Save_DALI_Devices(const QString& path, const Cell_Grid& devices, QString* reason) {
-    return UComon::Save_File_Atomic(path, DALI_Devices_Bytes(devices), reason);
+bool Save_DALI_Devices(const QString& path, const Cell_Grid& devices, UComon::File_Problem* problem) {
+    return UComon::Save_File_Atomic(path, DALI_Devices_Bytes(devices), problem);
 }
 
-File_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Grid& rules) {
+Load_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Grid& rules) {
     if (!Ensure_Shape(rules, Rule_Cols, Rule_Count + 1))
         Init_Rule_Grid(rules);
     if (!Ensure_Shape(functions, Function_Cols, Function_Count + 1))
@@ -193,7 +164,7 @@ File_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
 
     QDomDocument doc;
     bool loaded;
-    File_Problem problem = Load(File_Problem::DALI2, path, UComon::Max_DALI2_Access_File_Size, doc, loaded);
+    Load_Problem problem = Load(Load_Problem::DALI2, path, UComon::Max_DALI2_Access_File_Size, doc, loaded);
     if (!loaded)
         return problem;
 
@@ -204,7 +175,7 @@ File_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
             break;
         }
     if (root.isNull())
-        return Problem(File_Problem::Wrong_Root, File_Problem::DALI2, path, QString());
+        return Problem(Load_Problem::Wrong_Root, Load_Problem::DALI2, path, Not_DALI2_File_Line);
     // A missing list is an empty one, as the image compiler reads it.
     const QDomElement function_list = root.firstChildElement(QStringLiteral("DALI2_Functions_Rules"));
     const QDomElement rule_list = root.firstChildElement(QStringLiteral("DALI2_SetAccess_Rules"));
@@ -232,11 +203,8 @@ File_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
             rules.Set_Text(c, r, e.attribute(QLatin1String(Rule_Attributes[c - RC_DevSen])));
     }
     if (left_out > 0) {
-        File_Problem p;
-        p.kind = File_Problem::Too_Many_Rows;
-        p.file = File_Problem::DALI2;
-        p.path = path;
-        p.left_out = left_out;
+        Load_Problem p = Problem(Load_Problem::Too_Many_Rows, Load_Problem::DALI2, path, Too_Many_Rows_Line);
+        p.numbers = {left_out};
         return p;
     }
     return {};
@@ -275,8 +243,8 @@ QByteArray DALI2_Rules_Bytes(const Cell_Grid& functions, const Cell_Grid& rules)
 }
 
 bool Save_DALI2_Rules(const QString& path, const Cell_Grid& functions, const Cell_Grid& rules,
-                      QString* reason) {
-    return UComon::Save_File_Atomic(path, DALI2_Rules_Bytes(functions, rules), reason);
+                      UComon::File_Problem* problem) {
+    return UComon::Save_File_Atomic(path, DALI2_Rules_Bytes(functions, rules), problem);
 }
 
 } // namespace DALI

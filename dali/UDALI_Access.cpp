@@ -8,7 +8,6 @@
 #include "dali/DALI_Files.h"
 #include "dali/DALI_Tables.h"
 
-#include <QDir>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QMenu>
@@ -400,24 +399,24 @@ void TFDALI_Access::FormShow() {
 }
 
 void TFDALI_Access::Report_Load_Problems() {
-    const std::vector<File_Problem> problems = std::move(load_problems_);
+    const std::vector<Load_Problem> problems = std::move(load_problems_);
     load_problems_.clear();
     if (!isVisible())
         return;
-    for (const File_Problem& problem : problems)
+    for (const Load_Problem& problem : problems)
         Show_Message_Text(problem.Is_Error() ? Msg_Kind::Error : Msg_Kind::Warning, problem.Message(T),
                           problem.Line());
 }
 
 void TFDALI_Access::Load_DALI_Devices() {
-    const File_Problem problem = DALI::Load_DALI_Devices(DALI_Access_File, ACG_DALI_Device->Cells());
+    const Load_Problem problem = DALI::Load_DALI_Devices(DALI_Access_File, ACG_DALI_Device->Cells());
     ACG_DALI_Device->Refresh_All();
     if (!problem.Ok())
         load_problems_.push_back(problem);
 }
 
 void TFDALI_Access::Load_DALI2_Rules() {
-    const File_Problem problem = DALI::Load_DALI2_Rules(DALI2_Access_File, ACG->Cells(), ASG->Cells());
+    const Load_Problem problem = DALI::Load_DALI2_Rules(DALI2_Access_File, ACG->Cells(), ASG->Cells());
     ASG->Refresh_All();
     ACG->Refresh_All();
     if (!problem.Ok())
@@ -506,13 +505,6 @@ bool TFDALI_Access::Controllo_dati() {
     return false;
 }
 
-void TFDALI_Access::Report_Save_Failure(const QString& path, const QString& reason) {
-    Show_Message_Text(Msg_Kind::Error,
-                      T(Save_Failed_Line) + QLatin1Char('\n') + QDir::toNativeSeparators(path) +
-                          QLatin1Char('\n') + reason,
-                      Save_Failed_Line);
-}
-
 void TFDALI_Access::Btn_OKClick() {
     for (TGrid* g : {ACG_DALI_Device, ASG, ACG})
         g->Finish_Editing();
@@ -520,13 +512,10 @@ void TFDALI_Access::Btn_OKClick() {
         return;
     if (!Confirm_Unsaved_Rows())
         return;
-    QString reason;
-    if (!Save_DALI_Devices(DALI_Access_File, ACG_DALI_Device->Cells(), &reason)) {
-        Report_Save_Failure(DALI_Access_File, reason);
-        return;
-    }
-    if (!Save_DALI2_Rules(DALI2_Access_File, ACG->Cells(), ASG->Cells(), &reason)) {
-        Report_Save_Failure(DALI2_Access_File, reason);
+    File_Problem problem;
+    if (!Save_DALI_Devices(DALI_Access_File, ACG_DALI_Device->Cells(), &problem) ||
+        !Save_DALI2_Rules(DALI2_Access_File, ACG->Cells(), ASG->Cells(), &problem)) {
+        Show_File_Problem(problem);
         return;
     }
     accept();

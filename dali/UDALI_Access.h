@@ -116,8 +116,7 @@ private:
     void End_Step();
     std::vector<Tables> undo_, redo_;
     Tables shown_;                                  // as the window opened
-    std::vector<DALI::File_Problem> load_problems_; // shown once the window is on screen
-    void Report_Save_Failure(const QString& path, const QString& reason);
+    std::vector<DALI::Load_Problem> load_problems_; // shown once the window is on screen
     void Set_Device_Column(int col, const QString& text);
     void Set_Device_Column_Checked(int col, bool on);
     bool Rules_Page_Active() const;

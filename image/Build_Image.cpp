@@ -17,28 +17,6 @@ using UComon::Str_To_Int_Def;
 Config_Image Image;
 Bank_Buffers Image_Buffers;
 
-namespace {
-QString Head_Line(const Build_Error& e) {
-    QString head = UComon::T(e.line);
-    head.replace(QLatin1String("%d"), QString::number(e.count));
-    return head;
-}
-} // namespace
-
-QString Build_Error::Message() const {
-    QString text = Head_Line(*this) + QLatin1Char('\n') + QDir::toNativeSeparators(file);
-    if (!reason.isEmpty())
-        text += QLatin1Char('\n') + reason;
-    return text;
-}
-
-QString Build_Error::One_Line() const {
-    QString text = Head_Line(*this) + QLatin1Char(' ') + QDir::toNativeSeparators(file);
-    if (!reason.isEmpty())
-        text += QLatin1String(": ") + reason;
-    return text;
-}
-
 Project_Files Project_Files::In(const QString& dir) {
     return {UComon::Join_Path(dir, QStringLiteral("ParGen.xml")),
             UComon::Join_Path(dir, QStringLiteral("DALI_Access.xml")),
@@ -47,9 +25,24 @@ Project_Files Project_Files::In(const QString& dir) {
 
 namespace {
 
-bool Fail(Build_Error* error, int line, const QString& file, const QString& reason = {}, int count = 0) {
+using UComon::File_Not_Read_Line;
+using UComon::File_Not_Saved_Line;
+using UComon::File_Not_Xml_Line;
+using UComon::File_Reason;
+using UComon::Own_Reason;
+
+bool Fail(File_Problem* error, int line, const QString& file, File_Reason reason = {}, int count = 0) {
+    if (error) {
+        *error = UComon::Make_Problem(line, file, std::move(reason));
+        if (line == UComon::Too_Many_Rules_Line || line == UComon::Too_Many_Functions_Line)
+            error->numbers = {count};
+    }
+    return false;
+}
+
+bool Fail(File_Problem* error, const File_Problem& problem) {
     if (error)
-        *error = Build_Error{line, file, reason, count};
+        *error = problem;
     return false;
 }
 
@@ -57,41 +50,31 @@ bool Fail(Build_Error* error, int line, const QString& file, const QString& reas
 // build takes the defaults of its part. A folder, a dangling link, a link leading out
 // of the project folder or a file beyond its size limit cannot be read.
 bool Read_Project_File(const QString& path, qint64 max_size, QByteArray& bytes, bool& present,
-                       Build_Error* error) {
-    present = false;
-    QString reason;
-    switch (UComon::Read_Bounded_File(path, max_size, bytes, &reason)) {
-    case UComon::Xml_Load_Result::Missing:
-        return true;
-    case UComon::Xml_Load_Result::Ok:
-        present = true;
-        return true;
-    default:
-        return Fail(error, Line_File_Not_Read, path, reason);
-    }
+                       File_Problem* error) {
+    const File_Problem problem = UComon::Read_Bounded_File(path, max_size, bytes);
+    present = problem.Ok();
+    return problem.Ok() || problem.missing || Fail(error, problem);
 }
 
-bool Too_Deep(const QXmlStreamReader& x, const QString& path, Build_Error* error) {
-    return Fail(error, Line_File_Not_XML, path,
-                QStringLiteral("elements nested deeper than %1 levels (line %2, column %3)")
-                    .arg(UComon::Max_Xml_Depth)
-                    .arg(x.lineNumber())
-                    .arg(x.columnNumber()));
+bool Too_Deep(const QXmlStreamReader& x, const QString& path, File_Problem* error) {
+    return Fail(
+        error, File_Not_Xml_Line, path,
+        Own_Reason(UComon::Reason_Too_Deep_Line, {UComon::Max_Xml_Depth, x.lineNumber(), x.columnNumber()}));
 }
 
-bool Not_Well_Formed(const QXmlStreamReader& x, const QString& path, Build_Error* error) {
-    return Fail(error, Line_File_Not_XML, path,
-                QStringLiteral("%1 (line %2, column %3)")
-                    .arg(x.errorString())
-                    .arg(x.lineNumber())
-                    .arg(x.columnNumber()));
+bool Not_Well_Formed(const QXmlStreamReader& x, const QString& path, File_Problem* error) {
+    return Fail(error, File_Not_Xml_Line, path,
+                UComon::Given_Reason(QStringLiteral("%1 (line %2, column %3)")
+                                         .arg(x.errorString())
+                                         .arg(x.lineNumber())
+                                         .arg(x.columnNumber())));
 }
 
 // Texts of the root's child elements by name, the first one of each name counting;
 // the root is the document's first element, whatever its name. The whole document
 // is read, so a file that is cut short is refused.
 bool Root_Child_Texts(const QByteArray& bytes, const QString& path, QHash<QString, QString>& texts,
-                      Build_Error* error) {
+                      File_Problem* error) {
     QXmlStreamReader x(bytes);
     x.setNamespaceProcessing(false);
     int depth = 0;
@@ -194,7 +177,7 @@ public:
         : image_(image), separator_(UComon::Read_Decimal_Separator()) {}
 
     // False when the file is not well-formed or holds more than the tables take.
-    bool Read(const QByteArray& bytes, const QString& path, Build_Error* error) {
+    bool Read(const QByteArray& bytes, const QString& path, File_Problem* error) {
         QXmlStreamReader x(bytes);
         x.setNamespaceProcessing(false);
         int depth = 0;
@@ -232,9 +215,9 @@ public:
         if (x.hasError())
             return Not_Well_Formed(x, path, error);
         if (enabled_ > Rule_Entries)
-            return Fail(error, Line_Too_Many_Rules, path, {}, enabled_);
+            return Fail(error, UComon::Too_Many_Rules_Line, path, {}, enabled_);
         if (functions_ > Function_Entries - 1)
-            return Fail(error, Line_Too_Many_Functions, path, {}, functions_);
+            return Fail(error, UComon::Too_Many_Functions_Line, path, {}, functions_);
         image_.parameters.rule_count = quint32(enabled_);
         image_.parameters.position_count = highest_plus_one_ > 0 ? quint32(highest_plus_one_) : 0;
         return true;
@@ -296,7 +279,7 @@ private:
     qint64 highest_plus_one_ = -1; // below zero until a rule has a position
 };
 
-bool Fill_Image(const Project_Files& files, Config_Image& image, Build_Error* error) {
+bool Fill_Image(const Project_Files& files, Config_Image& image, File_Problem* error) {
     QByteArray bytes;
     bool present = false;
     QHash<QString, QString> texts;
@@ -325,7 +308,7 @@ bool Fill_Image(const Project_Files& files, Config_Image& image, Build_Error* er
 } // namespace
 
 bool Build_Image_From(const Project_Files& files, Config_Image& image, Bank_Buffers& buffers,
-                      Build_Error* error) {
+                      File_Problem* error) {
     buffers.Clear();
     image.Reset(); // defaults, zero tables, standard addresses
     if (!Fill_Image(files, image, error)) {
@@ -336,48 +319,44 @@ bool Build_Image_From(const Project_Files& files, Config_Image& image, Bank_Buff
     return true;
 }
 
-bool Write_Bank_Files(const QString& project_dir, const Bank_Buffers& buffers, Build_Error* error) {
+bool Write_Bank_Files(const QString& project_dir, const Bank_Buffers& buffers, File_Problem* error) {
     const QString bin = UComon::Join_Path(project_dir, QStringLiteral("bin"));
     const QString paths[3] = {UComon::Join_Path(bin, QLatin1String(Bank_File)),
                               UComon::Join_Path(bin, QLatin1String(ESP32_1_File)),
                               UComon::Join_Path(bin, QLatin1String(ESP32_2_File))};
     const QByteArray* data[3] = {&buffers.bank, &buffers.esp32_1, &buffers.esp32_2};
     if (!buffers.Complete())
-        return Fail(error, Line_File_Not_Saved, paths[0], QStringLiteral("the image has not been built"));
+        return Fail(error, File_Not_Saved_Line, paths[0], Own_Reason(UComon::Reason_Not_Built_Line));
 
-    // Nothing is written through a link leading out of the project.
+    // Nothing is written through a link leading out of the project (a bank file's link
+    // that does so also leads out of the bank file's folder, bin).
     if (UComon::Link_Leads_Out(bin, project_dir))
-        return Fail(error, Line_File_Not_Saved, bin,
-                    QStringLiteral("the folder is a link leading out of the project"));
+        return Fail(error, File_Not_Saved_Line, bin, Own_Reason(UComon::Reason_Folder_Link_Out_Line));
     for (const QString& p : paths)
         if (UComon::Link_Leads_Out(p, project_dir))
-            return Fail(error, Line_File_Not_Saved, p,
-                        QStringLiteral("the file is a link leading out of the project"));
+            return Fail(error, File_Not_Saved_Line, p, Own_Reason(UComon::Reason_Link_Out_Line));
     if (!QFileInfo(bin).isDir()) {
         if (!QFileInfo(project_dir).isDir())
-            return Fail(error, Line_File_Not_Saved, paths[0],
-                        QStringLiteral("the project folder does not exist"));
+            return Fail(error, File_Not_Saved_Line, paths[0],
+                        Own_Reason(UComon::Reason_No_Project_Folder_Line));
         if (!QDir(project_dir).mkdir(QStringLiteral("bin")))
-            return Fail(error, Line_File_Not_Saved, paths[0],
-                        QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(bin)));
+            return Fail(error, File_Not_Saved_Line, paths[0],
+                        Own_Reason(UComon::Reason_Folder_Not_Made_Line, {}, QDir::toNativeSeparators(bin)));
     }
 
     // All three or none: a failure on any of them leaves the previous set complete.
     QList<UComon::File_Content> set;
     for (int i = 0; i < 3; ++i)
         set.append({paths[i], *data[i]});
-    QString failed, reason;
-    if (!UComon::Save_Files_Atomic(set, &failed, &reason))
-        return Fail(error, Line_File_Not_Saved, failed, reason);
-    return true;
+    return UComon::Save_Files_Atomic(set, error);
 }
 
-bool Build_Image(Build_Error* error) {
+bool Build_Image(File_Problem* error) {
     return Build_Image_From({UComon::ParGen_File, UComon::DALI_Access_File, UComon::DALI2_Access_File}, Image,
                             Image_Buffers, error);
 }
 
-bool Write_Image_Files(Build_Error* error) {
+bool Write_Image_Files(File_Problem* error) {
     return Write_Bank_Files(UComon::Project_Dir, Image_Buffers, error);
 }
 

@@ -1,6 +1,7 @@
 #include "options/USoftOptions.h"
 
 #include "common/Comon_State.h"
+#include "common/File_Problem.h"
 #include "common/UMessages.h"
 #include "common/UStyle.h"
 #include "options/Version_Check.h"
@@ -240,7 +241,7 @@ void TFSoftOptions::LangClick(int slot) {
         return;
     const QString file = Lang_File_Path(name);
     if (!Lang_File_Usable(file)) { // removed or locked since the list was made
-        Show_Message_Text(Msg_Kind::Error, T(327) + QLatin1Char('\n') + QDir::toNativeSeparators(file), 327);
+        Show_File_Problem(Make_Problem(327, file));
         return;
     }
     Language_In_Use = name;

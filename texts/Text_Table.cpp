@@ -133,8 +133,7 @@ void Apply_Lang_Text(const QString& text, QStringList& table, int table_size) {
 
 bool Read_Lang_File(const QString& path) {
     QByteArray bytes;
-    if (Read_Bounded_File(path, Max_Language_File_Size, bytes, nullptr, Links::Followed) !=
-        Xml_Load_Result::Ok)
+    if (!Read_Bounded_File(path, Max_Language_File_Size, bytes, Links::Followed).Ok())
         return false;
     Apply_Lang_Text(Decode_Lang_Bytes(bytes), Text_Table, Text_Table_Size);
     return true;

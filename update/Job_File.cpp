@@ -118,18 +118,20 @@ void Build_Job(const Job_Request& r, QDomDocument& doc) {
     }
 }
 
-bool Write_Job(const QString& path, const Job_Request& request, QString* reason) {
+bool Write_Job(const QString& path, const Job_Request& request, File_Problem* problem) {
     // A job the updater could not read back is not written at all.
     for (const QString* text : {&request.ip_address, &request.master_dir, &request.project_dir})
         if (!Xml_Can_Hold(*text)) {
-            if (reason)
-                *reason = QStringLiteral("\"%1\" holds characters that an XML file cannot hold")
-                              .arg(QDir::toNativeSeparators(*text));
+            if (problem)
+                *problem = Make_Problem(
+                    File_Not_Saved_Line, path,
+                    Own_Reason(Reason_Not_Holdable_Line, {},
+                               QLatin1Char('"') + QDir::toNativeSeparators(*text) + QLatin1Char('"')));
             return false;
         }
     QDomDocument doc;
     Build_Job(request, doc);
-    return Save_Xml_File(path, doc, reason);
+    return Save_Xml_File(path, doc, problem);
 }
 
 } // namespace UBoot

@@ -2,6 +2,8 @@
 // converter, for the standard and for the ESP32 hardware.
 #pragma once
 
+#include "common/File_Problem.h"
+
 #include <QDomDocument>
 #include <QString>
 
@@ -44,8 +46,8 @@ struct Job_Request {
 // Builds the whole job document (any earlier content of `doc` is discarded).
 void Build_Job(const Job_Request& request, QDomDocument& doc);
 
-// Writes the job atomically to `path`; on failure `reason` says why and an earlier
-// file is left as it was.
-bool Write_Job(const QString& path, const Job_Request& request, QString* reason = nullptr);
+// Writes the job atomically to `path`; on failure `problem` names it (line 903) and
+// says why, and an earlier file is left as it was.
+bool Write_Job(const QString& path, const Job_Request& request, UComon::File_Problem* problem = nullptr);
 
 } // namespace UBoot

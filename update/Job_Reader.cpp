@@ -151,12 +151,13 @@ bool Parse_Job(const QByteArray& xml, Update_Job& job, QString* error) {
         error = &dummy;
     job = Update_Job();
     QDomDocument doc;
-    QString msg;
-    int line = 0, column = 0;
-    if (!Check_Xml_Shape(xml, &msg)) {
-        *error = QStringLiteral("the job is not a valid XML document: %1").arg(msg);
+    File_Reason why;
+    if (!Check_Xml_Shape(xml, &why)) {
+        *error = QStringLiteral("the job is not a valid XML document: %1").arg(why.Text(Default_Text));
         return false;
     }
+    QString msg;
+    int line = 0, column = 0;
     if (!doc.setContent(xml, &msg, &line, &column)) {
         *error = QStringLiteral("the job is not a valid XML document: %1 (line %2, column %3)")
                      .arg(msg)
@@ -201,20 +202,15 @@ bool Parse_Job(const QByteArray& xml, Update_Job& job, QString* error) {
 
 bool Read_Job(const QString& path, Update_Job& job, QString* error) {
     QByteArray bytes;
-    QString reason;
-    switch (Read_Bounded_File(path, Max_Job_File_Size, bytes, &reason)) {
-    case Xml_Load_Result::Ok:
+    const File_Problem problem = Read_Bounded_File(path, Max_Job_File_Size, bytes);
+    if (problem.Ok())
         return Parse_Job(bytes, job, error);
-    case Xml_Load_Result::Missing:
-        if (error)
-            *error = QStringLiteral("the job file %1 does not exist").arg(QDir::toNativeSeparators(path));
-        return false;
-    default:
-        if (error)
-            *error = QStringLiteral("the job file %1 cannot be read: %2")
-                         .arg(QDir::toNativeSeparators(path), reason);
-        return false;
-    }
+    if (error)
+        *error = problem.missing
+                     ? QStringLiteral("the job file %1 does not exist").arg(QDir::toNativeSeparators(path))
+                     : QStringLiteral("the job file %1 cannot be read: %2")
+                           .arg(QDir::toNativeSeparators(path), problem.reason.Text(Default_Text));
+    return false;
 }
 
 bool Check_Files(const Job_List& list, QString* error) {

@@ -21,15 +21,17 @@ QString Last_Update_Path(const QString& project_dir) {
 }
 
 bool Record_Last_Update(const QString& project_dir, const QString& address, const QDateTime& time,
-                        QString* reason, bool failed) {
+                        UComon::File_Problem* problem, bool failed) {
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("Last_Update"));
     doc.appendChild(root);
     for (int i = 0; i < 3; ++i) {
         QFile f(project_dir + QStringLiteral("/bin/") + QLatin1String(Bank_Names[i]));
         if (!f.open(QIODevice::ReadOnly)) {
-            if (reason)
-                *reason = f.fileName() + QStringLiteral(": ") + f.errorString();
+            if (problem)
+                *problem = UComon::Make_Problem(
+                    UComon::File_Not_Saved_Line, Last_Update_Path(project_dir),
+                    UComon::Given_Reason(f.fileName() + QStringLiteral(": ") + f.errorString()));
             return false;
         }
         UComon::Add_Text_Child(doc, root, QLatin1String(Crc_Elements[i]),
@@ -39,13 +41,12 @@ bool Record_Last_Update(const QString& project_dir, const QString& address, cons
     UComon::Add_Text_Child(doc, root, QStringLiteral("Time"), time.toString(Qt::ISODate));
     UComon::Add_Text_Child(doc, root, QStringLiteral("Failed"),
                            failed ? QStringLiteral("1") : QStringLiteral("0"));
-    return UComon::Save_Xml_File(Last_Update_Path(project_dir), doc, reason);
+    return UComon::Save_Xml_File(Last_Update_Path(project_dir), doc, problem);
 }
 
 bool Read_Last_Update(const QString& project_dir, Last_Update& record) {
     QDomDocument doc;
-    if (UComon::Load_Xml_File(Last_Update_Path(project_dir), doc, UComon::Max_Last_Update_File_Size) !=
-        UComon::Xml_Load_Result::Ok)
+    if (!UComon::Load_Xml_File(Last_Update_Path(project_dir), doc, UComon::Max_Last_Update_File_Size).Ok())
         return false;
     const QDomElement root = UComon::Root_Element(doc);
     QString text;

@@ -4,6 +4,8 @@
 // converter still holds the project's configuration.
 #pragma once
 
+#include "common/File_Problem.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -24,11 +26,11 @@ struct Last_Update {
 QString Last_Update_Path(const QString& project_dir);
 
 // Records the bank files now in `project_dir`/bin as sent to `address` at `time`,
-// atomically. False with a reason when a bank file cannot be read or the record
-// cannot be written (an earlier record is then left as it was).
-// `failed` records an update of the configuration that stopped part-way.
+// atomically. False when a bank file cannot be read or the record cannot be written
+// (an earlier record is then left as it was); `problem` names the record (line 903)
+// and says why. `failed` records an update of the configuration that stopped part-way.
 bool Record_Last_Update(const QString& project_dir, const QString& address, const QDateTime& time,
-                        QString* reason = nullptr, bool failed = false);
+                        UComon::File_Problem* problem = nullptr, bool failed = false);
 
 // Reads the record; false when there is none or it cannot be understood.
 bool Read_Last_Update(const QString& project_dir, Last_Update& record);

@@ -1,6 +1,7 @@
 #include "update/UBoot.h"
 
 #include "common/Comon_State.h"
+#include "common/File_Problem.h"
 #include "common/Ip_Address.h"
 #include "common/Serial_Ports.h"
 #include "common/UMessages.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -41,7 +41,6 @@ constexpr int Echo_Successes = 2;
 constexpr int Line_Update_Running = 860;
 constexpr int Line_Updater_Not_Started = 861;
 constexpr int Line_Echo_Refused = 862;
-constexpr int Line_File_Not_Saved = 903;
 constexpr int Line_Looking_At = 838;
 constexpr int Line_No_Answer_From = 839;
 constexpr int Line_Echo_Not_Allowed = 840;
@@ -362,13 +361,10 @@ bool TFBoot::Compile_XML_Parameter(int Type_dev) {
     r.master_dir = Master_Dir;
     r.project_dir = Project_Dir;
     const QString path = Join_Path(Program_Dir, QLatin1String(UBoot::Job_File_Name));
-    QString reason;
-    if (UBoot::Write_Job(path, r, &reason))
+    File_Problem problem;
+    if (UBoot::Write_Job(path, r, &problem))
         return true;
-    Show_Message_Text(Msg_Kind::Error,
-                      T(Line_File_Not_Saved) + QLatin1Char('\n') + QDir::toNativeSeparators(path) +
-                          QLatin1Char('\n') + reason,
-                      Line_File_Not_Saved);
+    Show_File_Problem(problem);
     return false;
 }
 
@@ -393,9 +389,7 @@ void TFBoot::Btn_UpdateClick() {
     }
     const QString missing = Missing_Master_File();
     if (!missing.isEmpty()) {
-        Show_Message_Text(Msg_Kind::Error,
-                          T(Line_Master_File_Missing) + QLatin1Char('\n') + QDir::toNativeSeparators(missing),
-                          Line_Master_File_Missing);
+        Show_File_Problem(Make_Problem(Line_Master_File_Missing, missing));
         return;
     }
     const QString address = Address_Text();
@@ -451,10 +445,7 @@ void TFBoot::Btn_UpdateClick() {
     L_Update_Running->hide();
     updating_ = false;
     if (!run.started) {
-        Show_Message_Text(Msg_Kind::Error,
-                          T(Line_Updater_Not_Started) + QLatin1Char('\n') +
-                              QDir::toNativeSeparators(updater) + QLatin1Char('\n') + run.error,
-                          Line_Updater_Not_Started);
+        Show_File_Problem(Make_Problem(Line_Updater_Not_Started, updater, Given_Reason(run.error)));
         return;
     }
     if (run.finished) {
@@ -481,14 +472,10 @@ void TFBoot::Updater_Ended(int exit_code) {
     const bool with_configuration = running_option_ != UBoot::Option_Firmware;
     const bool part_way = exit_code != 0 && exit_code != 1;
     if (with_configuration && (exit_code == 0 || part_way) && !Project_Dir.isEmpty()) {
-        QString reason;
-        if (!UBoot::Record_Last_Update(Project_Dir, Device_IP, QDateTime::currentDateTime(), &reason,
+        File_Problem problem;
+        if (!UBoot::Record_Last_Update(Project_Dir, Device_IP, QDateTime::currentDateTime(), &problem,
                                        part_way))
-            Show_Message_Text(Msg_Kind::Error,
-                              T(Line_File_Not_Saved) + QLatin1Char('\n') +
-                                  QDir::toNativeSeparators(UBoot::Last_Update_Path(Project_Dir)) +
-                                  QLatin1Char('\n') + reason,
-                              Line_File_Not_Saved);
+            Show_File_Problem(problem);
     }
     emit Updater_Ended_Signal();
 }
@@ -527,8 +514,7 @@ void TFBoot::Show_Outcome(int exit_code, double seconds) {
 void TFBoot::Btn_LogClick() {
     const QString path = Join_Path(Program_Dir, QLatin1String(UBoot::Log_File_Name));
     if (!QFileInfo(path).isFile()) {
-        Show_Message_Text(Msg_Kind::Error,
-                          T(Line_No_Log) + QLatin1Char('\n') + QDir::toNativeSeparators(path), Line_No_Log);
+        Show_File_Problem(Make_Problem(Line_No_Log, path));
         return;
     }
     Open_Url(QUrl::fromLocalFile(path));

@@ -159,9 +159,9 @@ TEST(Shell_Settings, FailedWriteIsReported) {
     // A folder in place of the temporary file's target makes the save fail.
     QFile::remove(p.path("Dravian.xml"));
     QDir().mkdir(p.path("Dravian.xml"));
-    QString reason;
-    EXPECT_FALSE(Write_Settings(&reason));
-    EXPECT_FALSE(reason.isEmpty());
+    File_Problem problem;
+    EXPECT_FALSE(Write_Settings(&problem));
+    EXPECT_FALSE(problem.reason.Empty());
     EXPECT_TRUE(QFileInfo(p.path("Dravian.xml")).isDir());
 }
 

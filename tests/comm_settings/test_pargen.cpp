@@ -46,7 +46,7 @@ TEST(ParGen_File, MissingFileGivesTheDefaults) {
     Temp_Program p;
     TParGen v;
     v.MTCPs_PORT = "1";
-    EXPECT_EQ(Load_ParGen(p.path("ParGen.xml"), v), Xml_Load_Result::Missing);
+    EXPECT_TRUE(Load_ParGen(p.path("ParGen.xml"), v).missing);
     EXPECT_EQ(v, TParGen());
     const QStringList texts = {v.MTCPs_IP1,  v.MTCPs_IP2,  v.MTCPs_IP3,  v.MTCPs_IP4,         v.MTCPs_SUB1,
                                v.MTCPs_SUB2, v.MTCPs_SUB3, v.MTCPs_SUB4, v.MTCPs_GAT1,        v.MTCPs_GAT2,
@@ -58,7 +58,7 @@ TEST(ParGen_File, MissingFileGivesTheDefaults) {
 
 TEST(ParGen_File, MissingElementsTakeTheirOwnDefaults) {
     TParGen v;
-    ASSERT_EQ(Load_ParGen(Data + "only_port.xml", v), Xml_Load_Result::Ok);
+    ASSERT_TRUE(Load_ParGen(Data + "only_port.xml", v).Ok());
     TParGen expected;
     expected.MTCPs_PORT = "1502";
     EXPECT_EQ(v, expected);
@@ -66,7 +66,7 @@ TEST(ParGen_File, MissingElementsTakeTheirOwnDefaults) {
 
 TEST(ParGen_File, ReadsAHandEditedFileValueByValue) {
     TParGen v;
-    ASSERT_EQ(Load_ParGen(Data + "hand_edited.xml", v), Xml_Load_Result::Ok);
+    ASSERT_TRUE(Load_ParGen(Data + "hand_edited.xml", v).Ok());
     EXPECT_EQ(v.MTCPs_IP1, "  10");  // as typed
     EXPECT_EQ(v.MTCPs_IP3, "");      // present but empty stays empty
     EXPECT_EQ(v.MTCPs_IP4, "10");    // names are compared with case
@@ -83,9 +83,9 @@ TEST(ParGen_File, ReadsAHandEditedFileValueByValue) {
 TEST(ParGen_File, NotWellFormedIsReportedWithAReasonAndGivesDefaults) {
     TParGen v;
     v.MTCPs_IP1 = "7";
-    QString reason;
-    EXPECT_EQ(Load_ParGen(Data + "not_well_formed.xml", v, &reason), Xml_Load_Result::Not_Well_Formed);
-    EXPECT_FALSE(reason.isEmpty());
+    const File_Problem problem = Load_ParGen(Data + "not_well_formed.xml", v);
+    EXPECT_EQ(problem.line, File_Not_Xml_Line);
+    EXPECT_FALSE(problem.reason.Empty());
     EXPECT_EQ(v, TParGen());
 }
 
@@ -112,10 +112,10 @@ TEST(ParGen_File, WritesRootCommentAndTheTwentyChildrenInOrder) {
 TEST(ParGen_File, SavingOrdersAShuffledFileAndTwiceGivesTheSameBytes) {
     Temp_Program p;
     TParGen v;
-    ASSERT_EQ(Load_ParGen(Data + "hand_edited.xml", v), Xml_Load_Result::Ok);
+    ASSERT_TRUE(Load_ParGen(Data + "hand_edited.xml", v).Ok());
     ASSERT_TRUE(Save_ParGen(p.path("a.xml"), v));
     TParGen again;
-    ASSERT_EQ(Load_ParGen(p.path("a.xml"), again), Xml_Load_Result::Ok);
+    ASSERT_TRUE(Load_ParGen(p.path("a.xml"), again).Ok());
     EXPECT_EQ(again, v);
     ASSERT_TRUE(Save_ParGen(p.path("b.xml"), again));
     EXPECT_EQ(p.read("a.xml"), p.read("b.xml"));
@@ -132,7 +132,7 @@ TEST(ParGen_File, EveryTextReadsBackAsTyped) {
         v.DALI_TIMEOUT = t;
         ASSERT_TRUE(Save_ParGen(p.path("ParGen.xml"), v));
         TParGen back;
-        ASSERT_EQ(Load_ParGen(p.path("ParGen.xml"), back), Xml_Load_Result::Ok) << t.toStdString();
+        ASSERT_TRUE(Load_ParGen(p.path("ParGen.xml"), back).Ok()) << t.toStdString();
         EXPECT_EQ(back, v) << "[" << t.toStdString() << "] came back as [" << back.MTCPs_GAT2.toStdString()
                            << "]";
     }
@@ -146,7 +146,7 @@ TEST(ParGen_File, CharactersXmlCannotHoldNeverSpoilTheFile) {
     v.MTCPs_PORT = "1502";
     ASSERT_TRUE(Save_ParGen(p.path("ParGen.xml"), v));
     TParGen back;
-    ASSERT_EQ(Load_ParGen(p.path("ParGen.xml"), back), Xml_Load_Result::Ok);
+    ASSERT_TRUE(Load_ParGen(p.path("ParGen.xml"), back).Ok());
     EXPECT_EQ(back.MTCPs_GAT3, "12");
     EXPECT_EQ(back.MTCPs_PORT, "1502");
 }
@@ -155,15 +155,15 @@ TEST(ParGen_File, AFailedSaveSaysWhyAndLeavesThePreviousFile) {
     Temp_Program p;
     TParGen v;
     v.MTCPs_PORT = "1502";
-    QString reason;
-    EXPECT_FALSE(Save_ParGen(p.path("gone/ParGen.xml"), v, &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    File_Problem problem;
+    EXPECT_FALSE(Save_ParGen(p.path("gone/ParGen.xml"), v, &problem));
+    EXPECT_FALSE(problem.reason.Empty());
     EXPECT_FALSE(QFile::exists(p.path("gone/ParGen.xml")));
 
     QDir().mkpath(p.path("dir/ParGen.xml")); // a folder where the file should be
-    reason.clear();
-    EXPECT_FALSE(Save_ParGen(p.path("dir/ParGen.xml"), v, &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    problem = {};
+    EXPECT_FALSE(Save_ParGen(p.path("dir/ParGen.xml"), v, &problem));
+    EXPECT_FALSE(problem.reason.Empty());
     EXPECT_TRUE(QFileInfo(p.path("dir/ParGen.xml")).isDir());
 }
 
@@ -180,9 +180,9 @@ TEST(ParGen_File, ASaveIntoAReadOnlyFolderLeavesThePreviousFile) {
     QFile::setPermissions(p.path("ro"), QFile::ReadOwner | QFile::ExeOwner);
     TParGen v;
     v.MTCPs_PORT = "1502";
-    QString reason;
-    EXPECT_FALSE(Save_ParGen(file, v, &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    File_Problem problem;
+    EXPECT_FALSE(Save_ParGen(file, v, &problem));
+    EXPECT_FALSE(problem.reason.Empty());
     QFile::setPermissions(p.path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(p.read("ro/ParGen.xml"), before);
 }
@@ -244,7 +244,7 @@ TEST(ParGen_Check, EachCheckIsReachedByExactlyItsInput) {
     for (const Check_Case& c : cases) {
         TParGen v;
         c.edit(v);
-        const TParGen_Check_Result r = Check_ParGen(v);
+        const Check_Result r = Check_ParGen(v);
         EXPECT_EQ(r.line, c.line) << c.what;
         EXPECT_EQ(r.ok(), c.line == 0) << c.what;
         if (c.line) {
@@ -258,7 +258,7 @@ TEST(ParGen_Check, FileCheckUsesTheWindowDefaultsAndNamesABadFile) {
     EXPECT_TRUE(Check_ParGen_File(p.path("ParGen.xml")).ok()); // missing: the defaults pass
     EXPECT_EQ(Check_ParGen_File(Data + "several_errors.xml").line, 414);
 
-    const TParGen_Check_Result bad = Check_ParGen_File(Data + "not_well_formed.xml");
+    const Check_Result bad = Check_ParGen_File(Data + "not_well_formed.xml");
     EXPECT_EQ(bad.line, 904);
     EXPECT_TRUE(bad.message.startsWith(Default_Text(904)));
     EXPECT_TRUE(bad.message.contains(QDir::toNativeSeparators(Data + "not_well_formed.xml")));

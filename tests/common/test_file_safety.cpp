@@ -197,14 +197,14 @@ TEST(File_Safety, TheBankSetIsReplacedAllOrNoneWhenTheDiskFillsUp) {
         ASSERT_TRUE(filler.resize(qMax<qint64>(0, filler.size() - free_kib * 1024)));
         filler.close();
 
-        USaveBincc::Build_Error error;
+        File_Problem error;
         if (USaveBincc::Write_Bank_Files(project, new_set, &error)) {
             some_success = true;
             EXPECT_TRUE(set_is(new_set));
         } else {
             EXPECT_TRUE(set_is(old_set)) << error.One_Line().toStdString();
-            EXPECT_EQ(error.line, USaveBincc::Line_File_Not_Saved);
-            failed_on.insert(QFileInfo(error.file).fileName());
+            EXPECT_EQ(error.line, File_Not_Saved_Line);
+            failed_on.insert(QFileInfo(error.path).fileName());
         }
         EXPECT_EQ(QDir(project + "/bin").entryList(QDir::Files).size(), 3) << "a staged file stayed behind";
     }
@@ -237,20 +237,20 @@ TEST(File_Safety, EveryReaderRefusesDeepHugeAndEntityLadenDocuments) {
         t.start();
         Write(p.path("ParGen.xml"), d.bytes);
         TParGen v;
-        EXPECT_EQ(Load_ParGen(p.path("ParGen.xml"), v) == Xml_Load_Result::Ok, d.valid);
+        EXPECT_EQ(Load_ParGen(p.path("ParGen.xml"), v).Ok(), d.valid);
 
         Write(p.path("DALI_Access.xml"), d.bytes);
         Cell_Grid devices, functions, rules;
         // Read, but not a file of the program: its root has another name.
         const auto dk = DALI::Load_DALI_Devices(p.path("DALI_Access.xml"), devices).kind;
         EXPECT_TRUE(
-            d.valid ? dk == DALI::File_Problem::Wrong_Root
-                    : (dk == DALI::File_Problem::Not_Well_Formed || dk == DALI::File_Problem::Unreadable));
+            d.valid ? dk == DALI::Load_Problem::Wrong_Root
+                    : (dk == DALI::Load_Problem::Not_Well_Formed || dk == DALI::Load_Problem::Unreadable));
         Write(p.path("DALI2_Access.xml"), d.bytes);
         const auto k = DALI::Load_DALI2_Rules(p.path("DALI2_Access.xml"), functions, rules).kind;
         EXPECT_TRUE(d.valid
-                        ? k == DALI::File_Problem::Wrong_Root
-                        : (k == DALI::File_Problem::Not_Well_Formed || k == DALI::File_Problem::Unreadable));
+                        ? k == DALI::Load_Problem::Wrong_Root
+                        : (k == DALI::Load_Problem::Not_Well_Formed || k == DALI::Load_Problem::Unreadable));
 
         Write(Settings_File_Path(), d.bytes);
         Device_IP = "x";
@@ -269,11 +269,10 @@ TEST(File_Safety, EveryReaderRefusesDeepHugeAndEntityLadenDocuments) {
             if (d.valid) {
                 proj.build();
             } else {
-                const USaveBincc::Build_Error e = proj.refused();
-                EXPECT_TRUE(e.line == USaveBincc::Line_File_Not_XML ||
-                            e.line == USaveBincc::Line_File_Not_Read)
+                const File_Problem e = proj.refused();
+                EXPECT_TRUE(e.line == File_Not_Xml_Line || e.line == File_Not_Read_Line)
                     << file << ": " << e.line;
-                EXPECT_TRUE(e.file.endsWith(QLatin1String(file)));
+                EXPECT_TRUE(e.path.endsWith(QLatin1String(file)));
             }
         }
         // Generous: a refusal takes milliseconds, the faults took minutes.
@@ -304,11 +303,11 @@ TEST(File_Safety, LinksLeadingOutOfTheProjectAreRefusedAndNothingOutsideChanges)
         const char* target; // relative to the program folder, outside the project
         int line;
     } cases[] = {
-        {"bin/bank.bin", "outside.bin", USaveBincc::Line_File_Not_Saved},
-        {"bin/bank_ESP32_2.bin", "outside.bin", USaveBincc::Line_File_Not_Saved},
-        {"bin", "outside_dir", USaveBincc::Line_File_Not_Saved},
-        {"ParGen.xml", "outside.bin", USaveBincc::Line_File_Not_Read},
-        {"DALI2_Access.xml", "outside.bin", USaveBincc::Line_File_Not_Read},
+        {"bin/bank.bin", "outside.bin", File_Not_Saved_Line},
+        {"bin/bank_ESP32_2.bin", "outside.bin", File_Not_Saved_Line},
+        {"bin", "outside_dir", File_Not_Saved_Line},
+        {"ParGen.xml", "outside.bin", File_Not_Read_Line},
+        {"DALI2_Access.xml", "outside.bin", File_Not_Read_Line},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
@@ -341,9 +340,9 @@ TEST(File_Safety, TheSaveRoutineNeverWritesThroughALinkLeadingOutOfItsFolder) {
     ASSERT_TRUE(QFile::link(p.path("outside.xml"), p.path("in/out.xml")));
     ASSERT_TRUE(QFile::link(p.path("in/inside.xml"), p.path("in/in.xml")));
     ASSERT_TRUE(QFile::link(p.path("nowhere.xml"), p.path("in/dangling.xml")));
-    QString why;
+    File_Problem why;
     EXPECT_FALSE(Save_File_Atomic(p.path("in/out.xml"), "new", &why));
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(why.reason.Empty());
     EXPECT_FALSE(Save_File_Atomic(p.path("in/dangling.xml"), "new"));
     EXPECT_FALSE(QFileInfo::exists(p.path("nowhere.xml")));
     EXPECT_EQ(Read_File(p.path("outside.xml")), "precious");
@@ -372,9 +371,9 @@ TEST(File_Safety, AProjectFileThatIsAFolderOrADanglingLinkIsUnreadable) {
                 QDir(p.dir()).mkdir(file);
             else
                 ASSERT_TRUE(QFile::link(p.file("gone.xml"), p.file(file)));
-            const USaveBincc::Build_Error e = p.refused();
-            EXPECT_EQ(e.line, USaveBincc::Line_File_Not_Read);
-            EXPECT_EQ(e.file, p.file(file));
+            const File_Problem e = p.refused();
+            EXPECT_EQ(e.line, File_Not_Read_Line);
+            EXPECT_EQ(e.path, p.file(file));
         }
         Temp_Program t;
         if (folder)
@@ -382,7 +381,9 @@ TEST(File_Safety, AProjectFileThatIsAFolderOrADanglingLinkIsUnreadable) {
         else
             ASSERT_TRUE(QFile::link(t.path("gone.xml"), t.path("ParGen.xml")));
         TParGen v;
-        EXPECT_EQ(Load_ParGen(t.path("ParGen.xml"), v), Xml_Load_Result::Unreadable);
+        const File_Problem problem = Load_ParGen(t.path("ParGen.xml"), v);
+        EXPECT_EQ(problem.line, File_Not_Read_Line);
+        EXPECT_FALSE(problem.missing);
     }
 }
 

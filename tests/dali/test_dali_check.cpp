@@ -261,7 +261,7 @@ TEST(DALI_Project_Check, ReportsTheFirstFailureAsTheWindowDoes) {
         if (!c.rules.isEmpty())
             p.write("DALI2_Access.xml", c.rules);
         const Check_Result r = Check_DALI_Project(p.dir());
-        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.ok(), c.ok);
         EXPECT_EQ(r.line, c.line);
         EXPECT_EQ(r.message.left(qstrlen(c.message)), QLatin1String(c.message));
         EXPECT_FALSE(r.message.contains(QLatin1Char('\n')));

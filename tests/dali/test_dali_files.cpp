@@ -47,7 +47,7 @@ void Fill_Rule(Cell_Grid& g, int r, const QStringList& cells, bool enabled = tru
 TEST(DALI_Devices_File, NoFileGivesEveryDeviceDisabledWithInitialValues) {
     Tables t;
     t.devices.Set_Checked(DC_Enable, 5, true); // left from an earlier showing
-    const File_Problem p = Load_DALI_Devices(QStringLiteral("/nonexistent/DALI_Access.xml"), t.devices);
+    const Load_Problem p = Load_DALI_Devices(QStringLiteral("/nonexistent/DALI_Access.xml"), t.devices);
     EXPECT_TRUE(p.Ok());
     for (int r = 1; r <= Device_Count; ++r) {
         EXPECT_EQ(t.devices.Text(DC_Enable, r), "N");
@@ -103,8 +103,8 @@ TEST(DALI_Devices_File, DamagedFileIsReportedAndLeavesInitialValues) {
     Temp_Program p;
     p.write("DALI_Access.xml", "<DALI_Access><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0>");
     Tables t;
-    const File_Problem problem = Load_DALI_Devices(p.path("DALI_Access.xml"), t.devices);
-    EXPECT_EQ(problem.kind, File_Problem::Not_Well_Formed);
+    const Load_Problem problem = Load_DALI_Devices(p.path("DALI_Access.xml"), t.devices);
+    EXPECT_EQ(problem.kind, Load_Problem::Not_Well_Formed);
     EXPECT_EQ(problem.Line(), 904);
     EXPECT_EQ(t.devices.Text(DC_Enable, 1), "N");
     const QString text = problem.Message(UComon::Default_Text);
@@ -212,22 +212,23 @@ TEST(DALI2_File, CharactersXMLCannotHoldAreDroppedSoTheFileStaysReadable) {
 TEST(DALI2_File, FilesThatAreNotDALI2FilesLeaveBothTablesEmptyAndSayOKReplacesThem) {
     struct Case {
         const char* file;
-        File_Problem::Kind kind;
+        Load_Problem::Kind kind;
         int line;
         const char* reason;
     };
     const Case cases[] = {
-        {"DALI2_Access_broken.xml", File_Problem::Not_Well_Formed, 904, "line"},
-        {"DALI2_Access_other_root.xml", File_Problem::Wrong_Root, Not_DALI2_File_Line, ""},
+        {"DALI2_Access_broken.xml", Load_Problem::Not_Well_Formed, 904, "line"},
+        {"DALI2_Access_other_root.xml", Load_Problem::Wrong_Root, Not_DALI2_File_Line, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Tables t;
         t.functions.Set_Text(FC_Function, 1, "left from before");
-        const File_Problem p = Load_DALI2_Rules(Data(c.file), t.functions, t.rules);
+        const Load_Problem p = Load_DALI2_Rules(Data(c.file), t.functions, t.rules);
         EXPECT_EQ(p.kind, c.kind);
         EXPECT_EQ(p.Line(), c.line);
-        EXPECT_TRUE(p.reason.contains(QLatin1String(c.reason))) << p.reason.toStdString();
+        EXPECT_TRUE(p.reason.Text(UComon::Default_Text).contains(QLatin1String(c.reason)))
+            << p.reason.Text(UComon::Default_Text).toStdString();
         const QString window = p.Message(UComon::Default_Text);
         EXPECT_TRUE(window.startsWith(UComon::Default_Text(c.line)));
         EXPECT_TRUE(window.endsWith(UComon::Default_Text(DALI2_File_Replaced_Line)));
@@ -270,8 +271,8 @@ TEST(DALI_Devices_File, AFileOfAnotherKindLeavesInitialValuesAndSaysOKReplacesIt
     Temp_Program p;
     p.write("DALI_Access.xml", "<Par_Gen><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0></Par_Gen>");
     Tables t;
-    const File_Problem problem = Load_DALI_Devices(p.path("DALI_Access.xml"), t.devices);
-    EXPECT_EQ(problem.kind, File_Problem::Wrong_Root);
+    const Load_Problem problem = Load_DALI_Devices(p.path("DALI_Access.xml"), t.devices);
+    EXPECT_EQ(problem.kind, Load_Problem::Wrong_Root);
     EXPECT_EQ(problem.Line(), Not_Device_File_Line);
     EXPECT_EQ(t.devices.Text(DC_Enable, 1), "N");
     EXPECT_TRUE(
@@ -290,9 +291,9 @@ TEST(DALI2_File, RowsBeyondTheTablesAreLeftOutAndCounted) {
     p.write("DALI2_Access.xml", xml);
 
     Tables t;
-    const File_Problem problem = Load_DALI2_Rules(p.path("DALI2_Access.xml"), t.functions, t.rules);
-    EXPECT_EQ(problem.kind, File_Problem::Too_Many_Rows);
-    EXPECT_EQ(problem.left_out, 3 + 4);
+    const Load_Problem problem = Load_DALI2_Rules(p.path("DALI2_Access.xml"), t.functions, t.rules);
+    EXPECT_EQ(problem.kind, Load_Problem::Too_Many_Rows);
+    EXPECT_EQ(problem.Left_Out(), 3 + 4);
     EXPECT_EQ(problem.Line(), Too_Many_Rows_Line);
     EXPECT_TRUE(problem.Message(UComon::Default_Text).startsWith("Warning! 7 rows of this file"));
     // The command line says the same without the window's buttons.

@@ -225,9 +225,9 @@ TEST(Image_Build, TableLimits) {
     } cases[] = {
         {"256 enabled rules and more disabled ones",
          Dali2({}, Rows(256, enabled) + Rows(10, "<row Enable='N'/>")), 0, 0},
-        {"257 enabled rules", Dali2({}, Rows(257, enabled)), Line_Too_Many_Rules, 257},
+        {"257 enabled rules", Dali2({}, Rows(257, enabled)), UComon::Too_Many_Rules_Line, 257},
         {"255 functions", Dali2(Rows(255, function), {}), 0, 0},
-        {"256 functions", Dali2(Rows(256, function), {}), Line_Too_Many_Functions, 256},
+        {"256 functions", Dali2(Rows(256, function), {}), UComon::Too_Many_Functions_Line, 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,10 +238,10 @@ TEST(Image_Build, TableLimits) {
             p.build(&image);
             continue;
         }
-        const Build_Error e = p.refused();
+        const UComon::File_Problem e = p.refused();
         EXPECT_EQ(e.line, c.line);
-        EXPECT_EQ(e.count, c.count);
-        EXPECT_EQ(e.file, p.file("DALI2_Access.xml"));
+        EXPECT_EQ(e.numbers, QList<qint64>{c.count});
+        EXPECT_EQ(e.path, p.file("DALI2_Access.xml"));
     }
     Project p;
     p.write("DALI2_Access.xml", Dali2(Rows(255, function), Rows(256, enabled)));
@@ -294,10 +294,10 @@ TEST(Image_Build, FileThatIsNotXmlStopsTheBuild) {
         Project p;
         p.copy_fixture(QStringLiteral("full"));
         p.write(QLatin1String(name), "<Par_Gen><MTCPs_IP1>10</MTCPs_IP1>"); // cut short
-        const Build_Error e = p.refused();
-        EXPECT_EQ(e.line, Line_File_Not_XML);
-        EXPECT_EQ(e.file, p.file(QLatin1String(name)));
-        EXPECT_FALSE(e.reason.isEmpty());
+        const UComon::File_Problem e = p.refused();
+        EXPECT_EQ(e.line, UComon::File_Not_Xml_Line);
+        EXPECT_EQ(e.path, p.file(QLatin1String(name)));
+        EXPECT_FALSE(e.reason.Empty());
     }
 }
 
@@ -321,7 +321,7 @@ TEST(Image_Write, BankFilesInTheBinFolder) {
     p.copy_fixture(QStringLiteral("full"));
     QDir(p.file("bin")).removeRecursively(); // a missing bin is made
     const Bank_Buffers b = p.build();
-    Build_Error e;
+    UComon::File_Problem e;
     ASSERT_TRUE(Write_Bank_Files(p.dir(), b, &e)) << e.One_Line().toStdString();
     EXPECT_EQ(image_test::Read_File(p.file("bin/bank.bin")), b.bank);
     EXPECT_EQ(image_test::Read_File(p.file("bin/bank_ESP32_1.bin")), b.esp32_1);
@@ -335,11 +335,11 @@ TEST(Image_Write, FailureLeavesEveryOldFileAsItWas) {
     p.write("bin/bank_ESP32_1.bin", "old 2");
     QDir().mkpath(p.file("bin/bank_ESP32_2.bin")); // cannot become a file
     const Bank_Buffers b = p.build();
-    Build_Error e;
+    UComon::File_Problem e;
     EXPECT_FALSE(Write_Bank_Files(p.dir(), b, &e));
-    EXPECT_EQ(e.line, Line_File_Not_Saved);
-    EXPECT_EQ(e.file, p.file("bin/bank_ESP32_2.bin"));
-    EXPECT_FALSE(e.reason.isEmpty());
+    EXPECT_EQ(e.line, UComon::File_Not_Saved_Line);
+    EXPECT_EQ(e.path, p.file("bin/bank_ESP32_2.bin"));
+    EXPECT_FALSE(e.reason.Empty());
     EXPECT_EQ(image_test::Read_File(p.file("bin/bank.bin")), QByteArray("old 1"));
     EXPECT_EQ(image_test::Read_File(p.file("bin/bank_ESP32_1.bin")), QByteArray("old 2"));
     EXPECT_EQ(QDir(p.file("bin")).entryList(QDir::Files).size(), 2);
@@ -350,10 +350,10 @@ TEST(Image_Write, BinThatIsAFileOrAProjectThatIsGone) {
     QDir(p.file("bin")).removeRecursively();
     p.write("bin", "not a folder");
     const Bank_Buffers b = p.build();
-    Build_Error e;
+    UComon::File_Problem e;
     EXPECT_FALSE(Write_Bank_Files(p.dir(), b, &e));
-    EXPECT_EQ(e.line, Line_File_Not_Saved);
-    EXPECT_EQ(e.file, p.file("bin/bank.bin"));
+    EXPECT_EQ(e.line, UComon::File_Not_Saved_Line);
+    EXPECT_EQ(e.path, p.file("bin/bank.bin"));
 
     EXPECT_FALSE(Write_Bank_Files(p.file("gone"), b, &e));
     EXPECT_FALSE(QFileInfo::exists(p.file("gone"))); // a vanished project folder is not made again
@@ -373,7 +373,7 @@ TEST(Image_Build, ActiveProjectThroughTheProgramState) {
     EXPECT_EQ(Image.parameters.rule_count, 4u);
 
     p.write("DALI_Access.xml", "<DALI_Access>");
-    Build_Error e;
+    UComon::File_Problem e;
     EXPECT_FALSE(Build_Image(&e));
     EXPECT_FALSE(Write_Image_Files()); // a refused build leaves nothing to write
 }

@@ -52,7 +52,7 @@ struct Project {
     USaveBincc::Bank_Buffers build(USaveBincc::Config_Image* image_out = nullptr) const {
         USaveBincc::Config_Image image;
         USaveBincc::Bank_Buffers buffers;
-        USaveBincc::Build_Error error;
+        UComon::File_Problem error;
         EXPECT_TRUE(USaveBincc::Build_Image_From(files(), image, buffers, &error))
             << error.One_Line().toStdString();
         if (image_out)
@@ -60,10 +60,10 @@ struct Project {
         return buffers;
     }
     // Builds a project that must be refused and returns why.
-    USaveBincc::Build_Error refused() const {
+    UComon::File_Problem refused() const {
         USaveBincc::Config_Image image;
         USaveBincc::Bank_Buffers buffers;
-        USaveBincc::Build_Error error;
+        UComon::File_Problem error;
         EXPECT_FALSE(USaveBincc::Build_Image_From(files(), image, buffers, &error));
         EXPECT_FALSE(buffers.Complete());
         return error;

@@ -186,9 +186,9 @@ TEST(Update_Job, ListsForEachOptionAndReadBack) {
 TEST(Update_Job, WrittenAtomicallyAndReplacedWhole) {
     Temp_Program p;
     const QString path = p.path("Ethernet_Update.xml");
-    QString reason;
-    ASSERT_TRUE(Write_Job(path, Request(0, true), &reason)) << reason.toStdString();
-    ASSERT_TRUE(Write_Job(path, Request(2, false), &reason));
+    UComon::File_Problem problem;
+    ASSERT_TRUE(Write_Job(path, Request(0, true), &problem)) << problem.One_Line().toStdString();
+    ASSERT_TRUE(Write_Job(path, Request(2, false), &problem));
     Update_Job job;
     QString error;
     ASSERT_TRUE(Read_Job(path, job, &error)) << error.toStdString();
@@ -198,21 +198,21 @@ TEST(Update_Job, WrittenAtomicallyAndReplacedWhole) {
 
     // A place where no file can be made, whatever the rights: a reason.
     p.write("plain_file", "x");
-    EXPECT_FALSE(Write_Job(p.path("plain_file/Ethernet_Update.xml"), Request(1, true), &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(Write_Job(p.path("plain_file/Ethernet_Update.xml"), Request(1, true), &problem));
+    EXPECT_FALSE(problem.reason.Empty());
 }
 
 TEST(Update_Job, AReadOnlyFolderKeepsTheEarlierJob) {
     Temp_Program p;
     const QString path = p.path("Ethernet_Update.xml");
-    QString reason;
-    ASSERT_TRUE(Write_Job(path, Request(2, false), &reason));
+    UComon::File_Problem problem;
+    ASSERT_TRUE(Write_Job(path, Request(2, false), &problem));
     const QByteArray before = p.read("Ethernet_Update.xml");
     QFile::setPermissions(p.dir(), QFile::ReadOwner | QFile::ExeOwner);
     if (QFile f(p.path("probe")); f.open(QIODevice::WriteOnly))
         GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(Write_Job(path, Request(1, true), &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(Write_Job(path, Request(1, true), &problem));
+    EXPECT_FALSE(problem.reason.Empty());
     EXPECT_EQ(p.read("Ethernet_Update.xml"), before);
 }
 

@@ -17,9 +17,9 @@ TEST(Update_Pending, RecordThenEditThenRecordAgain) {
     ASSERT_TRUE(USaveBincc::Write_Bank_Files(p.dir(), p.build()));
 
     const QDateTime when(QDate(2026, 3, 4), QTime(10, 20, 30));
-    QString reason;
-    ASSERT_TRUE(Record_Last_Update(p.dir(), QStringLiteral("127.0.0.5"), when, &reason))
-        << reason.toStdString();
+    UComon::File_Problem problem;
+    ASSERT_TRUE(Record_Last_Update(p.dir(), QStringLiteral("127.0.0.5"), when, &problem))
+        << problem.One_Line().toStdString();
     Last_Update r;
     EXPECT_EQ(Check_Pending(p.dir(), &r), Pending_State::Current);
     EXPECT_EQ(r.address, "127.0.0.5");
@@ -36,10 +36,10 @@ TEST(Update_Pending, RecordThenEditThenRecordAgain) {
     EXPECT_EQ(Check_Pending(p.dir()), Pending_State::Current);
 
     // An update that stopped part-way leaves the converter's content unknown, whatever the project.
-    ASSERT_TRUE(Record_Last_Update(p.dir(), QStringLiteral("127.0.0.6"), when, &reason, true));
+    ASSERT_TRUE(Record_Last_Update(p.dir(), QStringLiteral("127.0.0.6"), when, &problem, true));
     EXPECT_EQ(Check_Pending(p.dir(), &r), Pending_State::Failed);
     EXPECT_EQ(r.address, "127.0.0.6");
-    ASSERT_TRUE(Record_Last_Update(p.dir(), QStringLiteral("127.0.0.5"), when, &reason));
+    ASSERT_TRUE(Record_Last_Update(p.dir(), QStringLiteral("127.0.0.5"), when, &problem));
 
     // A project that cannot be built now cannot be called current.
     p.write("DALI2_Access.xml", "<DALI2_Access>");
@@ -49,18 +49,19 @@ TEST(Update_Pending, RecordThenEditThenRecordAgain) {
 TEST(Update_Pending, ARecordThatCannotBeMadeOrRead) {
     Project p;
     p.copy_fixture(QStringLiteral("full"));
-    QString reason;
+    UComon::File_Problem problem;
     // No bank files: nothing to record.
     EXPECT_FALSE(
-        Record_Last_Update(p.dir(), QStringLiteral("127.0.0.5"), QDateTime::currentDateTime(), &reason));
-    EXPECT_TRUE(reason.contains("bank.bin")) << reason.toStdString();
+        Record_Last_Update(p.dir(), QStringLiteral("127.0.0.5"), QDateTime::currentDateTime(), &problem));
+    EXPECT_TRUE(problem.reason.Text(UComon::Default_Text).contains("bank.bin"))
+        << problem.One_Line().toStdString();
     EXPECT_FALSE(QFile::exists(Last_Update_Path(p.dir())));
 
     // A folder where the record goes: refused, nothing half-written.
     ASSERT_TRUE(USaveBincc::Write_Bank_Files(p.dir(), p.build()));
     QDir().mkpath(Last_Update_Path(p.dir()));
     EXPECT_FALSE(
-        Record_Last_Update(p.dir(), QStringLiteral("127.0.0.5"), QDateTime::currentDateTime(), &reason));
+        Record_Last_Update(p.dir(), QStringLiteral("127.0.0.5"), QDateTime::currentDateTime(), &problem));
     QDir(Last_Update_Path(p.dir())).removeRecursively();
 
     // Records that are not understood count as none.

@@ -21,7 +21,7 @@ int Cmd_Build(const QStringList& args) {
 
     USaveBincc::Config_Image image;
     USaveBincc::Bank_Buffers buffers;
-    USaveBincc::Build_Error error;
+    UComon::File_Problem error;
     if (!USaveBincc::Build_Image_From(USaveBincc::Project_Files::In(dir), image, buffers, &error) ||
         !USaveBincc::Write_Bank_Files(dir, buffers, &error)) {
         std::fprintf(stderr, "dravian-cli: %s\n", error.One_Line().toLocal8Bit().constData());

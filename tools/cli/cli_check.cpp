@@ -43,17 +43,17 @@ int Cmd_Check(const QStringList& args) {
     Set_Files();
 
     // Communication settings (the communication window's checks).
-    const TParGen_Check_Result comm = Check_ParGen_File(ParGen_File);
+    const Check_Result comm = Check_ParGen_File(ParGen_File);
     if (!comm.ok())
         return Report_Failure(comm.line, comm.message);
 
     // DALI access (the DALI window's checks), once the communication settings passed.
-    const DALI::Check_Result dali = DALI::Check_DALI_Project(Project_Dir);
+    const Check_Result dali = DALI::Check_DALI_Project(Project_Dir);
     // Warnings go to stderr; stdout and the exit status are the checks' alone.
-    for (const DALI::Check_Warning& w : dali.warnings)
+    for (const Check_Warning& w : dali.warnings)
         std::fprintf(stderr, "warning: %d: %s\n", w.line, w.message.toUtf8().constData());
     std::fflush(stderr);
-    if (!dali.ok)
+    if (!dali.ok())
         return Report_Failure(dali.line, dali.message);
 
     std::printf("OK\n");

@@ -52,15 +52,16 @@ int Cmd_Job(const QStringList& args) {
     r.read_back = read_back;
     r.master_dir = Join_Path(QCoreApplication::applicationDirPath(), QStringLiteral("MASTER"));
     r.project_dir = QDir::cleanPath(QFileInfo(project).absoluteFilePath());
-    QString reason;
     if (QFileInfo(out).isSymLink()) {
         std::fprintf(stderr, "dravian-cli: the job is not written to %s: it is a symbolic link\n",
                      qPrintable(QDir::toNativeSeparators(out)));
         return 1;
     }
-    if (!UBoot::Write_Job(out, r, &reason)) {
+    UComon::File_Problem problem;
+    if (!UBoot::Write_Job(out, r, &problem)) {
         std::fprintf(stderr, "dravian-cli: the job cannot be written to %s: %s\n",
-                     qPrintable(QDir::toNativeSeparators(out)), qPrintable(reason));
+                     qPrintable(QDir::toNativeSeparators(out)),
+                     qPrintable(problem.reason.Text(UComon::Default_Text)));
         return 1;
     }
     return 0;

@@ -119,10 +119,11 @@ public:
 private:
     static QString Join(const QString& dir, const QString& name) { return dir + QLatin1Char('/') + name; }
     static bool Write_File(const QString& path, const QByteArray& bytes) {
-        QString reason;
-        if (UComon::Save_File_Atomic(path, bytes, &reason))
+        UComon::File_Problem problem;
+        if (UComon::Save_File_Atomic(path, bytes, &problem))
             return true;
-        std::fprintf(stderr, "converter-sim: cannot write %s: %s\n", qPrintable(path), qPrintable(reason));
+        std::fprintf(stderr, "converter-sim: cannot write %s: %s\n", qPrintable(path),
+                     qPrintable(problem.reason.Text(UComon::Default_Text)));
         return false;
     }
     bool Chance(double percent) {

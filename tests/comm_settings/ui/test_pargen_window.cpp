@@ -99,7 +99,7 @@ TEST_F(ParGen_Window, EntriesAreSavedAsTypedAndComeBackNextTime) {
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_TRUE(rec.messages.isEmpty());
     TParGen stored;
-    ASSERT_EQ(Load_ParGen(ParGen_File, stored), Xml_Load_Result::Ok);
+    ASSERT_TRUE(Load_ParGen(ParGen_File, stored).Ok());
     EXPECT_EQ(stored, typed);
 
     result = Open([&](TFParGen& f) {
@@ -305,7 +305,7 @@ TEST_F(ParGen_Window, AFileThatIsNotWellFormedIsNamedThenReplacedOnOK) {
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_TRUE(rec.messages[0].text.contains(QDir::toNativeSeparators(ParGen_File)));
     TParGen stored;
-    EXPECT_EQ(Load_ParGen(ParGen_File, stored), Xml_Load_Result::Ok);
+    EXPECT_TRUE(Load_ParGen(ParGen_File, stored).Ok());
     EXPECT_EQ(stored, TParGen());
 }
 

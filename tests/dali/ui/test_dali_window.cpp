@@ -169,7 +169,7 @@ TEST_F(DALI_Window, ADamagedFileIsReportedOnceAndOKWritesGoodFiles) {
     EXPECT_TRUE(rec.messages[1].text.contains(QDir::toNativeSeparators(DALI2_Access_File)));
     EXPECT_TRUE(rec.messages[1].text.endsWith(T(DALI2_File_Replaced_Line)));
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_TRUE(Check_DALI_Project(Project_Dir).ok);
+    EXPECT_TRUE(Check_DALI_Project(Project_Dir).ok());
 }
 
 TEST_F(DALI_Window, RowsThatDoNotFitAreAnnounced) {
@@ -183,7 +183,7 @@ TEST_F(DALI_Window, RowsThatDoNotFitAreAnnounced) {
     EXPECT_TRUE(rec.messages[0].text.startsWith("Warning! 2 rows"));
     // The command line warns too and goes on with the checks, as the window does.
     const Check_Result cli = Check_DALI_Project(Project_Dir);
-    EXPECT_TRUE(cli.ok);
+    EXPECT_TRUE(cli.ok());
     ASSERT_EQ(cli.warnings.size(), 1);
     EXPECT_EQ(cli.warnings[0].line, Too_Many_Rows_Cli_Line);
 }
