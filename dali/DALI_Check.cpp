@@ -66,7 +66,7 @@ std::optional<Check_Failure> Check_DALI2_Tables(const Cell_Grid& functions, cons
             continue;
         // Types are compared as written, as the image compiler turns them into codes.
         const QString& type = rules.Text(RC_Type, r);
-        if (rules.Text(RC_DevSen, r) == QLatin1String("Device")) {
+        if (rules.Text(RC_DevSen, r) == QLatin1String(Dev_Sen_Choices[Dev_Sen_Device].name)) {
             if (!Dev_Type_List().contains(type))
                 return Fail(2529, r);
         } else if (!Sen_Type_List().contains(type)) {
@@ -103,11 +103,11 @@ Check_Result Check_DALI_Project(const QString& project_dir) {
     Init_Rule_Grid(rules);
 
     const File_Problem device_problem =
-        Load_DALI_Devices(UComon::Join_Path(project_dir, QStringLiteral("DALI_Access.xml")), devices);
+        Load_DALI_Devices(UComon::Join_Path(project_dir, QLatin1String(Device_File_Name)), devices);
     if (device_problem.Is_Error())
         return {false, device_problem.Cli_Line(), device_problem.Cli_Message(english), {}};
-    const File_Problem rule_problem = Load_DALI2_Rules(
-        UComon::Join_Path(project_dir, QStringLiteral("DALI2_Access.xml")), functions, rules);
+    const File_Problem rule_problem =
+        Load_DALI2_Rules(UComon::Join_Path(project_dir, QLatin1String(DALI2_File_Name)), functions, rules);
     if (rule_problem.Is_Error())
         return {false, rule_problem.Cli_Line(), rule_problem.Cli_Message(english), {}};
 
