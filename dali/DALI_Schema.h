@@ -118,6 +118,9 @@ struct Attribute {
     const char* window_default;
     // The image build's number when the attribute is missing or does not convert.
     int image_fallback;
+    // The whole numbers the window's check accepts for an enabled rule (min > max:
+    // the check is of another kind).
+    int min = 0, max = -1;
 };
 
 // A function row's attributes in file order: function table columns 1..7.
@@ -165,15 +168,15 @@ inline constexpr Attribute Rule_Attributes[] = {
     {"Enable", Attribute_Yes, 0},
     {"DeviceSensor", "", 0}, // a Dev_Sen_Choices text
     {"Type", "", 0},         // a Device_Type_Codes or Sensor_Type_Codes text
-    {"ChannelNumber", "", 0},
-    {"Instance", "", 0},
-    {"Command", "", 0},
-    {"TimeSend", "", 0},
-    {"TimeOut", "", 0},
-    {"Function", "", 0}, // "k - mnemonic": the number up to the first blank counts
-    {"Position", "", 0}, // a fallback or negative position does not count for the position count
-    {"NumBytes", "", 0}, // a Num_Bytes_Choices text
-    {"Mnemonic", "", 0}, // not compiled
+    {"ChannelNumber", "", 0, 0, 63},
+    {"Instance", "", 0, 0, 255},
+    {"Command", "", 0, 0, 255},
+    {"TimeSend", "", 0, 0, 100000000}, // ms
+    {"TimeOut", "", 0, 0, 100000000},  // ms
+    {"Function", "", 0},               // "k - mnemonic": the number up to the first blank counts
+    {"Position", "", 0, 0, 1440}, // a fallback or negative position does not count for the position count
+    {"NumBytes", "", 0},          // a Num_Bytes_Choices text
+    {"Mnemonic", "", 0},          // not compiled
 };
 // On purpose read by the image build only (button event name or number): no editor
 // of this build writes it.
