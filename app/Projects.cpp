@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "common/Comon_State.h"
 #include "common/Xml_File.h"
+#include "image/Config_Image.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,7 +96,7 @@ int Create_Project(const QString& name) {
     const QString dir = Join_Path(Projects_Dir, name);
     if (!QDir(Projects_Dir).mkdir(name))
         return 105;
-    QDir().mkpath(Join_Path(dir, QStringLiteral("bin"))); // a missing bin is made by the build
+    QDir().mkpath(USaveBincc::Bank_Folder(dir)); // a missing bin is made by the build
     Project_Name = name;
     Project_Dir = dir;
     Set_Files();

@@ -1,8 +1,10 @@
 #include "app/Settings.h"
 
 #include "app/Projects.h"
+#include "comm_settings/ParGen_Schema.h"
 #include "common/Comon_State.h"
 #include "common/Xml_File.h"
+#include "dali/DALI_Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -113,9 +115,9 @@ bool Write_Settings(File_Problem* problem) {
 }
 
 void Set_Files() {
-    ParGen_File = Project_Dir + QStringLiteral("/ParGen.xml");
-    DALI_Access_File = Project_Dir + QStringLiteral("/DALI_Access.xml");
-    DALI2_Access_File = Project_Dir + QStringLiteral("/DALI2_Access.xml");
+    ParGen_File = Project_Dir + QLatin1Char('/') + QLatin1String(ParGen_File_Name);
+    DALI_Access_File = Project_Dir + QLatin1Char('/') + QLatin1String(DALI::Device_File_Name);
+    DALI2_Access_File = Project_Dir + QLatin1Char('/') + QLatin1String(DALI::DALI2_File_Name);
     static const char* const others[] = {
         "ModbusTCPM_SetAccess.xml", "DMX_Default_Values.xml", "BACnet_Master_Access.xml",
         "ModbusM_SetAccess.xml",    "SNMP_Trap.xml",          "CAN_Rec_Frames.xml",

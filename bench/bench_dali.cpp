@@ -33,24 +33,27 @@ void Fill_Full(Cell_Grid& devices, Cell_Grid& functions, Cell_Grid& rules) {
     }
     for (int k = 1; k <= Function_Count; ++k) {
         functions.Set_Text(FC_Function, k, Operations()[k % 11]);
-        functions.Set_Text(FC_Condition, k, k % 2 ? "When Equal to Value" : "When Greater to Value");
-        functions.Set_Text(FC_Value, k, k % 2 ? "Short Press" : "12,5");
+        functions.Set_Text(FC_Condition, k,
+                           QLatin1String(k % 2 ? Condition_Equal : Text_Of(Condition_Codes, 3)));
+        functions.Set_Text(FC_Value, k,
+                           k % 2 ? QLatin1String(Text_Of(Button_Events, 2)) : QStringLiteral("12,5"));
         functions.Set_Text(FC_Channel, k, Targets()[k % 81]);
         functions.Set_Text(FC_Brightness, k, "254");
         functions.Set_Text(FC_Next, k, QString::number(k - 1));
         functions.Set_Text(FC_Mnemonic, k, QStringLiteral("function %1").arg(k));
     }
     for (int r = 1; r <= Rule_Count; ++r) {
-        const QStringList cells = {"Sensor",
-                                   "Push Button",
+        const QStringList cells = {QLatin1String(Dev_Sen_Choices[Dev_Sen_Sensor].name),
+                                   QLatin1String(Text_Of(Sensor_Type_Codes, 1)),
                                    "12",
                                    "3",
                                    "200",
                                    "1000",
                                    "5000",
-                                   QStringLiteral("%1 - function").arg(r % 250),
+                                   QString::number(r % 250) + QLatin1String(Function_Reference_Separator) +
+                                       QStringLiteral("function"),
                                    QString::number(r),
-                                   "2",
+                                   QString::number(Two_Bytes),
                                    QStringLiteral("rule %1").arg(r)};
         rules.Set_Checked(RC_Enable, r, true);
         for (int c = RC_DevSen; c < Rule_Cols; ++c)
@@ -64,8 +67,8 @@ struct Full_Project {
         Init_Text_Table();
         Project_Dir = program.path("PROJECTS/Demo");
         QDir().mkpath(Project_Dir);
-        DALI_Access_File = Project_Dir + "/DALI_Access.xml";
-        DALI2_Access_File = Project_Dir + "/DALI2_Access.xml";
+        DALI_Access_File = Project_Dir + QLatin1Char('/') + QLatin1String(Device_File_Name);
+        DALI2_Access_File = Project_Dir + QLatin1Char('/') + QLatin1String(DALI2_File_Name);
         Cell_Grid devices, functions, rules;
         Fill_Full(devices, functions, rules);
         Save_DALI_Devices(DALI_Access_File, devices);

@@ -1,4 +1,7 @@
 // Compiling a full project into its bank files: in the program and as dravian-cli.
+#include "comm_settings/ParGen.h"
+#include "dali/DALI_Files.h"
+#include "dali/DALI_Tables.h"
 #include "image/Build_Image.h"
 #include "test_support/Temp_Program.h"
 
@@ -10,62 +13,59 @@
 
 namespace {
 
-// The largest project the editors write: 256 enabled rules, 250 functions, 64 devices.
+// The largest project the editors write: 256 enabled rules, 250 functions, 64 devices,
+// written by the editors' own writers.
 void Write_Full_Project(const Temp_Program& p, const QString& rel) {
-    QByteArray par = "<Par_Gen>\n";
-    const char* elements[][2] = {
-        {"MTCPs_IP1", "192"},
-        {"MTCPs_IP2", "168"},
-        {"MTCPs_IP3", "0"},
-        {"MTCPs_IP4", "10"},
-        {"MTCPs_SUB1", "255"},
-        {"MTCPs_SUB2", "255"},
-        {"MTCPs_SUB3", "255"},
-        {"MTCPs_SUB4", "0"},
-        {"MTCPs_EN_GAT", "1"},
-        {"MTCPs_GAT1", "192"},
-        {"MTCPs_GAT2", "168"},
-        {"MTCPs_GAT3", "0"},
-        {"MTCPs_GAT4", "1"},
-        {"MTCPs_PORT", "502"},
-        {"Modbus_TCP_Slave_DALI_Map", "1"},
-        {"DALI_CONSOLE_PORT", "10001"},
-        {"DALI_SWITCH_OFF", "1"},
-        {"DALI_TIMEOUT", "60000"},
-        {"DALI_DISABLE_SCAN", "0"},
-        {"DALI_ENABLE_DALI_2", "1"},
-    };
-    for (const auto& e : elements)
-        par += QByteArray("  <") + e[0] + ">" + e[1] + "</" + e[0] + ">\n";
-    par += "</Par_Gen>\n<!--SW_VERSION = 1.501-->\n";
-    p.write(rel + "/ParGen.xml", par);
+    using namespace DALI;
+    const QString dir = p.path(rel);
+    QDir().mkpath(dir + QStringLiteral("/bin"));
 
-    QByteArray dev = "<DALI_Access>\n";
-    for (int n = 0; n < 64; ++n) {
-        const QByteArray id = "DALI_ID_DEVICE_" + QByteArray::number(n);
-        dev += "  <" + id + ">1</" + id + ">\n";
-        dev += "  <" + id + "_MIN_MAN_VALUE>" + (n % 2 ? "1" : "0") + "</" + id + "_MIN_MAN_VALUE>\n";
-        dev += "  <" + id + "_RECALL_LEVEL>Recall Min-Max Level for Switch</" + id + "_RECALL_LEVEL>\n";
+    UComon::TParGen v;
+    v.MTCPs_EN_GAT = v.Modbus_TCP_Slave_DALI_Map = v.DALI_SWITCH_OFF = v.DALI_ENABLE_DALI_2 = true;
+    v.DALI_TIMEOUT = QStringLiteral("60000");
+    UComon::Save_ParGen(dir + QLatin1Char('/') + QLatin1String(UComon::ParGen_File_Name), v);
+
+    UComon::Cell_Grid devices, functions, rules;
+    Init_Device_Grid(devices);
+    Init_Function_Grid(functions);
+    Init_Rule_Grid(rules);
+    for (int n = 0; n < Device_Count; ++n) {
+        devices.Set_Checked(DC_Enable, n + 1, true);
+        devices.Set_Checked(DC_Min_Max, n + 1, n % 2 == 1);
+        devices.Set_Text(DC_Recall, n + 1, Recall_Levels()[Recall_Min_Max]);
     }
-    dev += "</DALI_Access>\n<!--SW_VERSION = 1.501-->\n";
-    p.write(rel + "/DALI_Access.xml", dev);
+    Save_DALI_Devices(dir + QLatin1Char('/') + QLatin1String(Device_File_Name), devices);
 
-    QByteArray d2 = "<DALI2_Access>\n  <DALI2_Functions_Rules>\n";
-    for (int k = 1; k <= 250; ++k)
-        d2 += "    <row Function=\"Set Out\" Condition=\"When Greater to Value\" Value=\"" +
-              QByteArray::number(k) + ",5\" Channel=\"DALI Group " + QByteArray::number(k % 16 + 1) +
-              "\" Val=\"" + QByteArray::number(k % 255) + "\" Next_Function=\"0\" Mnemonic=\"Function " +
-              QByteArray::number(k) + "\"/>\n";
-    d2 += "  </DALI2_Functions_Rules>\n  <DALI2_SetAccess_Rules>\n";
-    for (int r = 0; r < 256; ++r)
-        d2 += "    <row Enable=\"Y\" DeviceSensor=\"Sensor\" Type=\"Push Button\" ChannelNumber=\"" +
-              QByteArray::number(r % 64) + "\" Instance=\"" + QByteArray::number(r % 32) +
-              "\" Command=\"16\" TimeSend=\"1000\" TimeOut=\"5000\" Function=\"" +
-              QByteArray::number(r % 250 + 1) + " - Function\" Position=\"" + QByteArray::number(r * 5) +
-              "\" NumBytes=\"2\" Mnemonic=\"Rule " + QByteArray::number(r) + "\"/>\n";
-    d2 += "  </DALI2_SetAccess_Rules>\n</DALI2_Access>\n<!--SW_VERSION = 1.501-->\n";
-    p.write(rel + "/DALI2_Access.xml", d2);
-    QDir().mkpath(p.path(rel + "/bin"));
+    for (int k = 1; k <= Function_Count; ++k) {
+        const QStringList cells = {QLatin1String(Text_Of(Function_Codes, 17)), // Set Out
+                                   QLatin1String(Text_Of(Condition_Codes, 3)), // When Greater to Value
+                                   QStringLiteral("%1,5").arg(k),
+                                   Target_Name(Target_Group_Offset + k % 16 + 1),
+                                   QString::number(k % 255),
+                                   QStringLiteral("0"),
+                                   QStringLiteral("Function %1").arg(k)};
+        for (int c = FC_Function; c < Function_Cols; ++c)
+            functions.Set_Text(c, k, cells[c - FC_Function]);
+    }
+    for (int r = 0; r < Rule_Count; ++r) {
+        const QStringList cells = {QLatin1String(Dev_Sen_Choices[Dev_Sen_Sensor].name),
+                                   QLatin1String(Text_Of(Sensor_Type_Codes, 1)), // Push Button
+                                   QString::number(r % 64),
+                                   QString::number(r % 32),
+                                   QStringLiteral("16"),
+                                   QStringLiteral("1000"),
+                                   QStringLiteral("5000"),
+                                   QString::number(r % 250 + 1) +
+                                       QLatin1String(Function_Reference_Separator) +
+                                       QStringLiteral("Function"),
+                                   QString::number(r * 5),
+                                   QString::number(Two_Bytes),
+                                   QStringLiteral("Rule %1").arg(r)};
+        rules.Set_Checked(RC_Enable, r + 1, true);
+        for (int c = RC_DevSen; c < Rule_Cols; ++c)
+            rules.Set_Text(c, r + 1, cells[c - RC_DevSen]);
+    }
+    Save_DALI2_Rules(dir + QLatin1Char('/') + QLatin1String(DALI2_File_Name), functions, rules);
 }
 
 void BM_Build_And_Write_Full_Project(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // Writing the update job, and the stand-in updater against the simulator on
 // loopback with 1 MB firmware files.
+#include "image/Config_Image.h"
 #include "test_support/Temp_Program.h"
 #include "test_support/Update_Sim.h"
 #include "update/Job_File.h"
@@ -22,7 +23,7 @@ UBoot::Job_Request Request(const Temp_Program& p, const QString& ip) {
 
 void BM_Update_Write_Job(benchmark::State& state) {
     Temp_Program p;
-    const QString job = p.path("Ethernet_Update.xml");
+    const QString job = p.path(UBoot::Job_File_Name);
     const UBoot::Job_Request r = Request(p, "192.168.2.205");
     for (auto _ : state)
         benchmark::DoNotOptimize(UBoot::Write_Job(job, r));
@@ -40,20 +41,18 @@ QByteArray Random_Bytes(int n) {
 // simulator plays. Range(0) is the share of lost packets in percent.
 void BM_Updater_Option0_1MB(benchmark::State& state) {
     Temp_Program p;
-    p.write("MASTER/Sim51730.sim", Random_Bytes(1 << 20));
-    p.write("MASTER/Sim51730_ESP32.sim", Random_Bytes(1 << 20));
-    p.write("MASTER/web_files_dali.bin", Random_Bytes(1 << 20));
-    p.write("PROJECTS/Hall/bin/bank.bin", Random_Bytes(10496));
+    for (const char* firmware : {UBoot::Firmware_File, UBoot::ESP32_Firmware_File, UBoot::Web_Files_File})
+        p.write(QStringLiteral("MASTER/") + QLatin1String(firmware), Random_Bytes(1 << 20));
     // The updater checks every file of the job before it sends anything.
-    p.write("PROJECTS/Hall/bin/bank_ESP32_1.bin", Random_Bytes(2048));
-    p.write("PROJECTS/Hall/bin/bank_ESP32_2.bin", Random_Bytes(8448));
+    for (const USaveBincc::Bank_File_Info& b : USaveBincc::Bank_Files)
+        p.write(QStringLiteral("PROJECTS/Hall/bin/") + QLatin1String(b.name), Random_Bytes(b.size));
     Sim_Process sim;
     const QStringList extra = {"--drop", QString::number(state.range(0)), "--seed", "3"};
     if (!sim.Start(p.path("memory"), extra)) {
         state.SkipWithError("the simulator does not start");
         return;
     }
-    const QString job = p.path("Ethernet_Update.xml");
+    const QString job = p.path(UBoot::Job_File_Name);
     UBoot::Write_Job(job, Request(p, sim.address));
     for (auto _ : state) {
         const Updater_Run r = Run_Updater(job);

@@ -5,28 +5,39 @@
 namespace UComon {
 
 const std::array<TParGen_Field, ParGen_Field_Count>& ParGen_Fields() {
-    static const std::array<TParGen_Field, ParGen_Field_Count> fields = {{
-        {"MTCPs_IP1", &TParGen::MTCPs_IP1, nullptr},
-        {"MTCPs_IP2", &TParGen::MTCPs_IP2, nullptr},
-        {"MTCPs_IP3", &TParGen::MTCPs_IP3, nullptr},
-        {"MTCPs_IP4", &TParGen::MTCPs_IP4, nullptr},
-        {"MTCPs_SUB1", &TParGen::MTCPs_SUB1, nullptr},
-        {"MTCPs_SUB2", &TParGen::MTCPs_SUB2, nullptr},
-        {"MTCPs_SUB3", &TParGen::MTCPs_SUB3, nullptr},
-        {"MTCPs_SUB4", &TParGen::MTCPs_SUB4, nullptr},
-        {"MTCPs_EN_GAT", nullptr, &TParGen::MTCPs_EN_GAT},
-        {"MTCPs_GAT1", &TParGen::MTCPs_GAT1, nullptr},
-        {"MTCPs_GAT2", &TParGen::MTCPs_GAT2, nullptr},
-        {"MTCPs_GAT3", &TParGen::MTCPs_GAT3, nullptr},
-        {"MTCPs_GAT4", &TParGen::MTCPs_GAT4, nullptr},
-        {"MTCPs_PORT", &TParGen::MTCPs_PORT, nullptr},
-        {"Modbus_TCP_Slave_DALI_Map", nullptr, &TParGen::Modbus_TCP_Slave_DALI_Map},
-        {"DALI_CONSOLE_PORT", &TParGen::DALI_CONSOLE_PORT, nullptr},
-        {"DALI_SWITCH_OFF", nullptr, &TParGen::DALI_SWITCH_OFF},
-        {"DALI_TIMEOUT", &TParGen::DALI_TIMEOUT, nullptr},
-        {"DALI_DISABLE_SCAN", nullptr, &TParGen::DALI_DISABLE_SCAN},
-        {"DALI_ENABLE_DALI_2", nullptr, &TParGen::DALI_ENABLE_DALI_2},
-    }};
+    // The member of TParGen that holds each setting; names, kinds and order are the schema's.
+    static const std::array<TParGen_Field, ParGen_Field_Count> fields = [] {
+        std::array<TParGen_Field, ParGen_Field_Count> f{};
+        auto text = [&f](ParGen_Id id, QString TParGen::*m) {
+            Q_ASSERT(!ParGen_Setting_Of(id).flag);
+            f[size_t(id)] = {id, ParGen_Setting_Of(id).name, m, nullptr};
+        };
+        auto flag = [&f](ParGen_Id id, bool TParGen::*m) {
+            Q_ASSERT(ParGen_Setting_Of(id).flag);
+            f[size_t(id)] = {id, ParGen_Setting_Of(id).name, nullptr, m};
+        };
+        text(ParGen_Id::MTCPs_IP1, &TParGen::MTCPs_IP1);
+        text(ParGen_Id::MTCPs_IP2, &TParGen::MTCPs_IP2);
+        text(ParGen_Id::MTCPs_IP3, &TParGen::MTCPs_IP3);
+        text(ParGen_Id::MTCPs_IP4, &TParGen::MTCPs_IP4);
+        text(ParGen_Id::MTCPs_SUB1, &TParGen::MTCPs_SUB1);
+        text(ParGen_Id::MTCPs_SUB2, &TParGen::MTCPs_SUB2);
+        text(ParGen_Id::MTCPs_SUB3, &TParGen::MTCPs_SUB3);
+        text(ParGen_Id::MTCPs_SUB4, &TParGen::MTCPs_SUB4);
+        flag(ParGen_Id::MTCPs_EN_GAT, &TParGen::MTCPs_EN_GAT);
+        text(ParGen_Id::MTCPs_GAT1, &TParGen::MTCPs_GAT1);
+        text(ParGen_Id::MTCPs_GAT2, &TParGen::MTCPs_GAT2);
+        text(ParGen_Id::MTCPs_GAT3, &TParGen::MTCPs_GAT3);
+        text(ParGen_Id::MTCPs_GAT4, &TParGen::MTCPs_GAT4);
+        text(ParGen_Id::MTCPs_PORT, &TParGen::MTCPs_PORT);
+        flag(ParGen_Id::Modbus_TCP_Slave_DALI_Map, &TParGen::Modbus_TCP_Slave_DALI_Map);
+        text(ParGen_Id::DALI_CONSOLE_PORT, &TParGen::DALI_CONSOLE_PORT);
+        flag(ParGen_Id::DALI_SWITCH_OFF, &TParGen::DALI_SWITCH_OFF);
+        text(ParGen_Id::DALI_TIMEOUT, &TParGen::DALI_TIMEOUT);
+        flag(ParGen_Id::DALI_DISABLE_SCAN, &TParGen::DALI_DISABLE_SCAN);
+        flag(ParGen_Id::DALI_ENABLE_DALI_2, &TParGen::DALI_ENABLE_DALI_2);
+        return f;
+    }();
     return fields;
 }
 
@@ -75,7 +86,7 @@ TParGen Read_ParGen(const QDomDocument& doc) {
         if (!Child_Text(root, QString::fromLatin1(f.name), text))
             continue; // that setting keeps its default
         if (f.flag)
-            v.*f.flag = text == QLatin1String("1");
+            v.*f.flag = text == QLatin1String(ParGen_Flag_Set);
         else
             v.*f.text = text;
     }
@@ -97,11 +108,12 @@ void Build_ParGen_Document(QDomDocument& doc, const TParGen& values) {
     doc.clear();
     QDomElement root = doc.createElement(QString::fromLatin1(ParGen_Root_Name));
     doc.appendChild(root);
-    doc.appendChild(doc.createComment(QStringLiteral("SW_VERSION = ") + QLatin1String(Software_Version)));
+    doc.appendChild(doc.createComment(Version_Comment()));
     for (const TParGen_Field& f : ParGen_Fields()) {
         const QString name = QString::fromLatin1(f.name);
         if (f.flag) {
-            Add_Text_Child(doc, root, name, values.*f.flag ? QStringLiteral("1") : QStringLiteral("0"));
+            Add_Text_Child(doc, root, name,
+                           QLatin1String(values.*f.flag ? ParGen_Flag_Set : ParGen_Flag_Clear));
             continue;
         }
         const QString text = Storable_Text(values.*f.text);

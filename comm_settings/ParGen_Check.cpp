@@ -7,44 +7,30 @@ namespace UComon {
 
 namespace {
 
-// Port of the converter's own UDP application service: no other service may use it.
-constexpr int Reserved_Port = 10000;
-
+// The text-table line of each number's refusal, in the order the checks run (the
+// file order); ranges and conditions are the schema's.
 struct TCheck {
-    QString TParGen::*text;
-    const char* element; // the setting checked
-    int min, max;
-    bool not_reserved_port;
-    bool TParGen::*only_while; // the check runs only while this flag is set; null: always
+    ParGen_Id id;
     int line;
 };
 
 const TCheck Checks[] = {
-    {&TParGen::MTCPs_IP1, "MTCPs_IP1", 0, 255, false, nullptr, 411},
-    {&TParGen::MTCPs_IP2, "MTCPs_IP2", 0, 255, false, nullptr, 412},
-    {&TParGen::MTCPs_IP3, "MTCPs_IP3", 0, 255, false, nullptr, 413},
-    {&TParGen::MTCPs_IP4, "MTCPs_IP4", 0, 255, false, nullptr, 414},
-    {&TParGen::MTCPs_SUB1, "MTCPs_SUB1", 0, 255, false, nullptr, 415},
-    {&TParGen::MTCPs_SUB2, "MTCPs_SUB2", 0, 255, false, nullptr, 416},
-    {&TParGen::MTCPs_SUB3, "MTCPs_SUB3", 0, 255, false, nullptr, 417},
-    {&TParGen::MTCPs_SUB4, "MTCPs_SUB4", 0, 255, false, nullptr, 418},
-    {&TParGen::MTCPs_GAT1, "MTCPs_GAT1", 0, 255, false, &TParGen::MTCPs_EN_GAT, 419},
-    {&TParGen::MTCPs_GAT2, "MTCPs_GAT2", 0, 255, false, &TParGen::MTCPs_EN_GAT, 420},
-    {&TParGen::MTCPs_GAT3, "MTCPs_GAT3", 0, 255, false, &TParGen::MTCPs_EN_GAT, 421},
-    {&TParGen::MTCPs_GAT4, "MTCPs_GAT4", 0, 255, false, &TParGen::MTCPs_EN_GAT, 422},
-    {&TParGen::MTCPs_PORT, "MTCPs_PORT", 0, 65535, true, nullptr, 423},
-    {&TParGen::DALI_CONSOLE_PORT, "DALI_CONSOLE_PORT", 0, 65535, true, nullptr, 466},
-    {&TParGen::DALI_TIMEOUT, "DALI_TIMEOUT", 0, 3600000, false, &TParGen::DALI_SWITCH_OFF, 557},
+    {ParGen_Id::MTCPs_IP1, 411},  {ParGen_Id::MTCPs_IP2, 412},         {ParGen_Id::MTCPs_IP3, 413},
+    {ParGen_Id::MTCPs_IP4, 414},  {ParGen_Id::MTCPs_SUB1, 415},        {ParGen_Id::MTCPs_SUB2, 416},
+    {ParGen_Id::MTCPs_SUB3, 417}, {ParGen_Id::MTCPs_SUB4, 418},        {ParGen_Id::MTCPs_GAT1, 419},
+    {ParGen_Id::MTCPs_GAT2, 420}, {ParGen_Id::MTCPs_GAT3, 421},        {ParGen_Id::MTCPs_GAT4, 422},
+    {ParGen_Id::MTCPs_PORT, 423}, {ParGen_Id::DALI_CONSOLE_PORT, 466}, {ParGen_Id::DALI_TIMEOUT, 557},
 };
 
 } // namespace
 
 Check_Result Check_ParGen(const TParGen& values) {
     for (const TCheck& c : Checks) {
-        if (c.only_while && !(values.*c.only_while))
+        const ParGen_Setting& s = ParGen_Setting_Of(c.id);
+        if (s.checked_while != ParGen_Id::None && !(values.*ParGen_Fields()[size_t(s.checked_while)].flag))
             continue;
-        const int v = Str_To_Int_Def(values.*c.text, -1);
-        if (v >= c.min && v <= c.max && !(c.not_reserved_port && v == Reserved_Port))
+        const int v = Str_To_Int_Def(values.*ParGen_Fields()[size_t(c.id)].text, -1);
+        if (v >= s.min && v <= s.max && !(s.not_reserved_port && v == Reserved_Port))
             continue;
         return {c.line, Default_Text(c.line), {}};
     }

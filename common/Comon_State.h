@@ -61,9 +61,17 @@ extern QStringList Other_Model_List_1;
 extern QStringList Other_Model_List_2;
 
 inline constexpr const char* Default_Device_IP = "192.168.2.205";
+// The converter's own UDP application port: the update job names it, the image
+// carries it, and no other service of the converter may use it.
+inline constexpr int Converter_Application_Port = 10000;
 inline constexpr const char* Software_Code = "CF51730";
 inline constexpr const char* Software_Desc = "DALI / Modbus TCP Slave - Converter";
+// The program's version: shown in the about window, compared by the new-version
+// check, written into every project file's comment and into the image. The build
+// reads it from here for the package name.
 inline constexpr const char* Software_Version = "1.501";
+// The comment after the root of every project file: "SW_VERSION = 1.501".
+inline QString Version_Comment() { return QStringLiteral("SW_VERSION = ") + QLatin1String(Software_Version); }
 inline constexpr const char* Device_Order_Code = "GW51730";
 
 // The maker's web presence. The host is a reserved name until a real one is chosen,

@@ -20,6 +20,11 @@ bool In_Range(const QString& text, int low, int high) {
 }
 
 std::optional<Check_Failure> Fail(int line, int row) { return Check_Failure{line, {row}}; }
+
+// The cell of a rule's attribute within the range the schema gives it.
+bool In_Range(const Cell_Grid& rules, int r, Rule_Attribute_Index a) {
+    return In_Range(rules.Text(int(RC_Enable) + int(a), r), Rule_Attributes[a].min, Rule_Attributes[a].max);
+}
 std::optional<Check_Failure> Fail(int line, int row, int bound) { return Check_Failure{line, {row, bound}}; }
 
 } // namespace
@@ -66,21 +71,21 @@ std::optional<Check_Failure> Check_DALI2_Tables(const Cell_Grid& functions, cons
             continue;
         // Types are compared as written, as the image compiler turns them into codes.
         const QString& type = rules.Text(RC_Type, r);
-        if (rules.Text(RC_DevSen, r) == QLatin1String("Device")) {
+        if (rules.Text(RC_DevSen, r) == QLatin1String(Dev_Sen_Choices[Dev_Sen_Device].name)) {
             if (!Dev_Type_List().contains(type))
                 return Fail(2529, r);
         } else if (!Sen_Type_List().contains(type)) {
             return Fail(2530, r);
         }
-        if (!In_Range(rules.Text(RC_Channel, r), 0, 63))
+        if (!In_Range(rules, r, RA_ChannelNumber))
             return Fail(2531, r);
-        if (!In_Range(rules.Text(RC_Instance, r), 0, 255))
+        if (!In_Range(rules, r, RA_Instance))
             return Fail(2532, r);
-        if (!In_Range(rules.Text(RC_Command, r), 0, 255))
+        if (!In_Range(rules, r, RA_Command))
             return Fail(2536, r);
-        if (!In_Range(rules.Text(RC_Time_Send, r), 0, 100000000))
+        if (!In_Range(rules, r, RA_TimeSend))
             return Fail(2533, r);
-        if (!In_Range(rules.Text(RC_TimeOut, r), 0, 100000000))
+        if (!In_Range(rules, r, RA_TimeOut))
             return Fail(2534, r);
         const QString function = Trim(rules.Text(RC_Function, r));
         if (!function.isEmpty()) {
@@ -88,8 +93,8 @@ std::optional<Check_Failure> Check_DALI2_Tables(const Cell_Grid& functions, cons
             if (!In_Range(Trim(blank < 0 ? function : function.left(blank)), 0, F))
                 return Fail(2553, r, F);
         }
-        if (!In_Range(rules.Text(RC_Position, r), 0, 1440))
-            return Fail(2535, r, 1440);
+        if (!In_Range(rules, r, RA_Position))
+            return Fail(2535, r, Rule_Attributes[RA_Position].max);
     }
     return std::nullopt;
 }
@@ -103,11 +108,11 @@ Check_Result Check_DALI_Project(const QString& project_dir) {
     Init_Rule_Grid(rules);
 
     const Load_Problem device_problem =
-        Load_DALI_Devices(UComon::Join_Path(project_dir, QStringLiteral("DALI_Access.xml")), devices);
+        Load_DALI_Devices(UComon::Join_Path(project_dir, QLatin1String(Device_File_Name)), devices);
     if (device_problem.Is_Error())
         return UComon::Failed_Check(device_problem);
     const Load_Problem rule_problem = Load_DALI2_Rules(
-        UComon::Join_Path(project_dir, QStringLiteral("DALI2_Access.xml")), functions, rules);
+        UComon::Join_Path(project_dir, QLatin1String(DALI2_File_Name)), functions, rules);
     if (rule_problem.Is_Error())
         return UComon::Failed_Check(rule_problem);
 

@@ -14,15 +14,6 @@ namespace DALI {
 
 namespace {
 
-const char* const Version_Comment = "SW_VERSION = 1.501";
-
-const char* const Function_Attributes[] = {"Function", "Condition",     "Value",   "Channel",
-                                           "Val",      "Next_Function", "Mnemonic"};
-// Rule attributes after Enable, for columns 2 .. 12.
-const char* const Rule_Attributes[] = {"DeviceSensor", "Type",     "ChannelNumber", "Instance",
-                                       "Command",      "TimeSend", "TimeOut",       "Function",
-                                       "Position",     "NumBytes", "Mnemonic"};
-
 Load_Problem Problem(Load_Problem::Kind kind, Load_Problem::File file, const QString& path, int line,
                      UComon::File_Reason reason = {}) {
     Load_Problem p;
@@ -53,7 +44,7 @@ QXmlStreamWriter& Start(QXmlStreamWriter& w) {
 
 void Finish(QXmlStreamWriter& w) {
     w.writeEndElement(); // the root
-    w.writeComment(QLatin1String(Version_Comment));
+    w.writeComment(UComon::Version_Comment());
     w.writeEndDocument();
 }
 
@@ -83,9 +74,9 @@ Load_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
     for (int r = 1; r <= Device_Count; ++r) {
         devices.Set_Checked(DC_Enable, r, false);
         devices.Set_Text(DC_Address, r, QString());
-        devices.Set_Text(DC_Dimming_Mode, r, Dimming_Modes()[0]);
+        devices.Set_Text(DC_Dimming_Mode, r, Dimming_Modes()[Dimming_Normal]);
         devices.Set_Checked(DC_Min_Max, r, false);
-        devices.Set_Text(DC_Recall, r, Recall_Levels()[0]);
+        devices.Set_Text(DC_Recall, r, Recall_Levels()[Recall_None]);
     }
 
     QDomDocument doc;
@@ -94,7 +85,7 @@ Load_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
     if (!loaded)
         return problem;
     const QDomElement root = UComon::Root_Element(doc);
-    if (root.tagName() != QLatin1String("DALI_Access"))
+    if (root.tagName() != QLatin1String(Device_Root_Name))
         return Problem(Load_Problem::Wrong_Root, Load_Problem::Devices, path, Not_Device_File_Line);
 
     // The first element of each name counts; their order does not matter.
@@ -105,15 +96,15 @@ Load_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
         if (!values.contains(name))
             values.insert(name, e.text());
     }
-    const QString one = QStringLiteral("1");
+    const QLatin1String one(Element_Flag_Set);
     for (int n = 0; n < Device_Count; ++n) {
         const int r = n + 1;
-        const QString base = QStringLiteral("DALI_ID_DEVICE_") + QString::number(n);
-        devices.Set_Checked(DC_Enable, r, values.value(base) == one);
-        const auto min_max = values.constFind(base + QStringLiteral("_MIN_MAN_VALUE"));
+        devices.Set_Checked(DC_Enable, r,
+                            values.value(Device_Element_Name(n, Device_Element::Enable)) == one);
+        const auto min_max = values.constFind(Device_Element_Name(n, Device_Element::Min_Max_Value));
         if (min_max != values.constEnd())
             devices.Set_Checked(DC_Min_Max, r, *min_max == one);
-        const auto recall = values.constFind(base + QStringLiteral("_RECALL_LEVEL"));
+        const auto recall = values.constFind(Device_Element_Name(n, Device_Element::Recall_Level));
         if (recall != values.constEnd())
             devices.Set_Text(DC_Recall, r, Check_ReCall_Level(*recall));
     }
@@ -123,16 +114,19 @@ Load_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
 QByteArray DALI_Devices_Bytes(const Cell_Grid& devices) {
     QByteArray bytes;
     QXmlStreamWriter w(&bytes);
-    Start(w).writeStartElement(QStringLiteral("DALI_Access"));
+    Start(w).writeStartElement(QLatin1String(Device_Root_Name));
     auto flag = [&](int col, int r) {
-        return UComon::Trim(devices.Text(col, r)).toUpper() == QLatin1String("Y") ? QStringLiteral("1")
-                                                                                  : QStringLiteral("0");
+        return QLatin1String(UComon::Trim(devices.Text(col, r)).toUpper() == QLatin1String("Y")
+                                 ? Element_Flag_Set
+                                 : Element_Flag_Clear);
     };
     for (int r = 1; r <= Device_Count && r < devices.Rows(); ++r) {
-        const QString base = QStringLiteral("DALI_ID_DEVICE_") + QString::number(r - 1);
-        w.writeTextElement(base, flag(DC_Enable, r));
-        w.writeTextElement(base + QStringLiteral("_MIN_MAN_VALUE"), flag(DC_Min_Max, r));
-        w.writeTextElement(base + QStringLiteral("_RECALL_LEVEL"), Xml_Safe(devices.Text(DC_Recall, r)));
+        const int n = r - 1;
+        // In the order of Device_Elements.
+        w.writeTextElement(Device_Element_Name(n, Device_Element::Enable), flag(DC_Enable, r));
+        w.writeTextElement(Device_Element_Name(n, Device_Element::Min_Max_Value), flag(DC_Min_Max, r));
+        w.writeTextElement(Device_Element_Name(n, Device_Element::Recall_Level),
+                           Xml_Safe(devices.Text(DC_Recall, r)));
     }
     Finish(w);
     return bytes;
@@ -170,15 +164,15 @@ Load_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
 
     QDomElement root;
     for (QDomNode n = doc.firstChild(); !n.isNull(); n = n.nextSibling())
-        if (n.isElement() && n.nodeName() == QLatin1String("DALI2_Access")) {
+        if (n.isElement() && n.nodeName() == QLatin1String(DALI2_Root_Name)) {
             root = n.toElement();
             break;
         }
     if (root.isNull())
         return Problem(Load_Problem::Wrong_Root, Load_Problem::DALI2, path, Not_DALI2_File_Line);
     // A missing list is an empty one, as the image compiler reads it.
-    const QDomElement function_list = root.firstChildElement(QStringLiteral("DALI2_Functions_Rules"));
-    const QDomElement rule_list = root.firstChildElement(QStringLiteral("DALI2_SetAccess_Rules"));
+    const QDomElement function_list = root.firstChildElement(QLatin1String(Function_List_Name));
+    const QDomElement rule_list = root.firstChildElement(QLatin1String(Rule_List_Name));
 
     int left_out = 0;
     // The i-th element of a list is table row i + 1 (comments do not count).
@@ -188,8 +182,10 @@ Load_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
             ++left_out;
             continue;
         }
-        for (int c = FC_Function; c < Function_Cols; ++c)
-            functions.Set_Text(c, k, e.attribute(QLatin1String(Function_Attributes[c - FC_Function])));
+        for (int c = FC_Function; c < Function_Cols; ++c) {
+            const Attribute& a = Function_Attributes[c - FC_Function];
+            functions.Set_Text(c, k, e.attribute(QLatin1String(a.name), QLatin1String(a.window_default)));
+        }
     }
     int r = 1;
     for (QDomElement e = rule_list.firstChildElement(); !e.isNull(); e = e.nextSiblingElement(), ++r) {
@@ -197,10 +193,15 @@ Load_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
             ++left_out;
             continue;
         }
+        // Only "N" clears the box (a missing attribute gives its default, which is "Y").
+        const Attribute& enable = Rule_Attributes[RA_Enable];
         rules.Set_Checked(RC_Enable, r,
-                          e.attribute(QStringLiteral("Enable"), QStringLiteral("Y")) != QLatin1String("N"));
-        for (int c = RC_DevSen; c < Rule_Cols; ++c)
-            rules.Set_Text(c, r, e.attribute(QLatin1String(Rule_Attributes[c - RC_DevSen])));
+                          e.attribute(QLatin1String(enable.name), QLatin1String(enable.window_default)) !=
+                              QLatin1String(Attribute_No));
+        for (int c = RC_DevSen; c < Rule_Cols; ++c) {
+            const Attribute& a = Rule_Attributes[c - RC_Enable];
+            rules.Set_Text(c, r, e.attribute(QLatin1String(a.name), QLatin1String(a.window_default)));
+        }
     }
     if (left_out > 0) {
         Load_Problem p = Problem(Load_Problem::Too_Many_Rows, Load_Problem::DALI2, path, Too_Many_Rows_Line);
@@ -213,27 +214,27 @@ Load_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
 QByteArray DALI2_Rules_Bytes(const Cell_Grid& functions, const Cell_Grid& rules) {
     QByteArray bytes;
     QXmlStreamWriter w(&bytes);
-    Start(w).writeStartElement(QStringLiteral("DALI2_Access"));
+    Start(w).writeStartElement(QLatin1String(DALI2_Root_Name));
 
-    w.writeStartElement(QStringLiteral("DALI2_Functions_Rules"));
+    w.writeStartElement(QLatin1String(Function_List_Name));
     const int used_functions = qMin(functions.Used_Rows(FC_Function), Function_Count);
     for (int k = 1; k <= used_functions; ++k) {
-        w.writeStartElement(QStringLiteral("row"));
+        w.writeStartElement(QLatin1String(Row_Element_Name));
         for (int c = FC_Function; c < Function_Cols; ++c)
-            w.writeAttribute(QLatin1String(Function_Attributes[c - FC_Function]),
+            w.writeAttribute(QLatin1String(Function_Attributes[c - FC_Function].name),
                              Xml_Safe(functions.Text(c, k)));
         w.writeEndElement();
     }
     w.writeEndElement();
 
-    w.writeStartElement(QStringLiteral("DALI2_SetAccess_Rules"));
+    w.writeStartElement(QLatin1String(Rule_List_Name));
     const int used_rules = qMin(rules.Used_Rows(RC_DevSen), Rule_Count);
     for (int r = 1; r <= used_rules; ++r) {
-        w.writeStartElement(QStringLiteral("row"));
-        w.writeAttribute(QStringLiteral("Enable"),
-                         rules.Checked(RC_Enable, r) ? QStringLiteral("Y") : QStringLiteral("N"));
+        w.writeStartElement(QLatin1String(Row_Element_Name));
+        w.writeAttribute(QLatin1String(Rule_Attributes[RA_Enable].name),
+                         QLatin1String(rules.Checked(RC_Enable, r) ? Attribute_Yes : Attribute_No));
         for (int c = RC_DevSen; c < Rule_Cols; ++c)
-            w.writeAttribute(QLatin1String(Rule_Attributes[c - RC_DevSen]), Xml_Safe(rules.Text(c, r)));
+            w.writeAttribute(QLatin1String(Rule_Attributes[c - RC_Enable].name), Xml_Safe(rules.Text(c, r)));
         w.writeEndElement();
     }
     w.writeEndElement();

@@ -20,99 +20,50 @@ void Init_Rule_Grid(Cell_Grid& g) {
 void Init_Function_Grid(Cell_Grid& g) { g.Resize(Function_Cols, Function_Count + 1); }
 
 const QStringList& Dimming_Modes() {
-    static const QStringList l{QStringLiteral("Normal"), QStringLiteral("Start Break")};
+    static const QStringList l = Texts_Of(Dimming_Mode_Choices);
     return l;
 }
 
 const QStringList& Recall_Levels() {
-    static const QStringList l{QStringLiteral("None"), QStringLiteral("Recall Min-Max Level for Switch"),
-                               QStringLiteral("Recall Old Value Level for Switch")};
+    static const QStringList l = Texts_Of(Recall_Level_Choices);
     return l;
 }
 
 const QStringList& Dev_Sen_List() {
-    static const QStringList l{QStringLiteral("Device"), QStringLiteral("Sensor")};
+    static const QStringList l = Texts_Of(Dev_Sen_Choices);
     return l;
 }
 
 const QStringList& Dev_Type_List() {
-    static const QStringList l{QStringLiteral("Fluorescent Lamp"),
-                               QStringLiteral("Emergency Lamp"),
-                               QStringLiteral("High Voltage Discharge"),
-                               QStringLiteral("Alogen Lamp"),
-                               QStringLiteral("Dimmer"),
-                               QStringLiteral("Converter"),
-                               QStringLiteral("Led Lamp"),
-                               QStringLiteral("Actuator On Off"),
-                               QStringLiteral("Color Control"),
-                               QStringLiteral("Sequencer")};
+    static const QStringList l = Texts_Of(Device_Type_Codes);
     return l;
 }
 
 const QStringList& Sen_Type_List() {
-    static const QStringList l{QStringLiteral("Generic Input"),  QStringLiteral("Push Button"),
-                               QStringLiteral("Absolute Input"), QStringLiteral("Occupancy Sensor"),
-                               QStringLiteral("Light Sensor"),   QStringLiteral("Color Sensor"),
-                               QStringLiteral("Relative Input")};
+    static const QStringList l = Texts_Of(Sensor_Type_Codes);
     return l;
 }
 
 const QStringList& Num_Bytes_List() {
-    static const QStringList l{QStringLiteral("1"), QStringLiteral("2")};
+    static const QStringList l = Texts_Of(Num_Bytes_Choices);
     return l;
 }
 
 const QStringList& Operations() {
-    static const QStringList l{
-        QStringLiteral("Function Null"), QStringLiteral("Multiplication"), QStringLiteral("Division"),
-        QStringLiteral("Addition"),      QStringLiteral("Subtraction"),    QStringLiteral("Set Out"),
-        QStringLiteral("Dim Up"),        QStringLiteral("Dim Down"),       QStringLiteral("Toggle"),
-        QStringLiteral("Ramp Start"),    QStringLiteral("Ramp Stop")};
+    static const QStringList l = Texts_Of(Function_Codes);
     return l;
 }
 
 const QStringList& Conditions() {
-    static const QStringList l{
-        QStringLiteral("No Condition"),         QStringLiteral("When Equal to Value"),
-        QStringLiteral("When Lower to Value"),  QStringLiteral("When Greater to Value"),
-        QStringLiteral("AND Logic with Value"), QStringLiteral("OR Logic with Value"),
-        QStringLiteral("XOR Logic with Value"), QStringLiteral("NAND Logic with Value"),
-        QStringLiteral("NOR Logic with Value")};
+    static const QStringList l = Texts_Of(Condition_Codes);
     return l;
 }
-
-namespace {
-
-const QStringList& Button_Events() {
-    static const QStringList l{QStringLiteral("Button Released"),  QStringLiteral("Button Pressed"),
-                               QStringLiteral("Short Press"),      QStringLiteral("Double Press"),
-                               QStringLiteral("Long Press Start"), QStringLiteral("Long Press Repeat"),
-                               QStringLiteral("Long Press Stop"),  QStringLiteral("Button Free"),
-                               QStringLiteral("Button Stuck")};
-    return l;
-}
-
-const QStringList& Nand_Events() {
-    static const QStringList l{QStringLiteral("No Movement"), QStringLiteral("Vacant"),
-                               QStringLiteral("Presence Sensor")};
-    return l;
-}
-
-const QStringList& And_Events() {
-    static const QStringList l{QStringLiteral("Movement"), QStringLiteral("Still Vacant"),
-                               QStringLiteral("Occupied"), QStringLiteral("Still Occupied"),
-                               QStringLiteral("Movement Sensor")};
-    return l;
-}
-
-} // namespace
 
 const QStringList& Events() {
     static const QStringList l = [] {
-        QStringList e = Button_Events();
-        e << QStringLiteral("No Movement") << QStringLiteral("Movement") << QStringLiteral("Vacant")
-          << QStringLiteral("Still Vacant") << QStringLiteral("Occupied") << QStringLiteral("Still Occupied")
-          << QStringLiteral("Presence Sensor") << QStringLiteral("Movement Sensor");
+        QStringList e = Texts_Of(Button_Events);
+        for (const Code_Name* c : Occupancy_Event_Order)
+            e << QLatin1String(c->name);
         return e;
     }();
     return l;
@@ -121,40 +72,48 @@ const QStringList& Events() {
 const QStringList& Targets() {
     static const QStringList l = [] {
         QStringList t;
-        for (int i = 0; i <= 63; ++i)
-            t << QStringLiteral("DALI Channel %1").arg(i);
-        for (int i = 1; i <= 16; ++i)
-            t << QStringLiteral("DALI Group %1").arg(i);
-        t << QStringLiteral("DALI Broadcast");
+        for (int code = 0; code < Target_Count; ++code)
+            t << Target_Name(code);
         return t;
     }();
     return l;
 }
 
+namespace {
+
+template <size_t N> bool Is_In(const Code_Name (&list)[N], const QString& text) {
+    for (const Code_Name& c : list)
+        if (text == QLatin1String(c.name))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString Condition_For_Event(const QString& event) {
-    if (Button_Events().contains(event))
+    if (Is_In(Button_Events, event))
         return QLatin1String(Condition_Equal);
-    if (Nand_Events().contains(event))
+    if (Is_In(NAND_Events, event))
         return QLatin1String(Condition_Nand);
-    if (And_Events().contains(event))
+    if (Is_In(AND_Events, event))
         return QLatin1String(Condition_And);
     return QString();
 }
 
 QString Check_ReCall_Level(const QString& text) {
     const QStringList& l = Recall_Levels();
-    if (text == l[1] || text == l[2])
+    if (text == l[Recall_Min_Max] || text == l[Recall_Old_Value])
         return text;
-    return l[0];
+    return l[Recall_None];
 }
 
 QStringList Function_Choices(const Cell_Grid& functions) {
     QStringList l;
     l.reserve(Function_Count + 1);
-    l << QStringLiteral("0 - None");
+    l << QLatin1String(No_Function_Choice);
     for (int k = 1; k <= Function_Count; ++k) {
         const QString mnemonic = k < functions.Rows() ? functions.Text(FC_Mnemonic, k) : QString();
-        l << QString::number(k) + QStringLiteral(" - ") + mnemonic;
+        l << QString::number(k) + QLatin1String(Function_Reference_Separator) + mnemonic;
     }
     return l;
 }

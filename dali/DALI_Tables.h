@@ -1,16 +1,16 @@
 // The three DALI tables of a project: their shapes, columns and choice lists.
-// The texts of the lists are the fixed English names that the image compiler turns
-// into codes, whatever the language of the user interface.
+// The texts of the lists are the fixed English names of DALI_Schema.h that the image
+// compiler turns into codes, whatever the language of the user interface.
 #pragma once
 
 #include "common/Grid_Cells.h"
+#include "dali/DALI_Schema.h"
 
 #include <QStringList>
 
 namespace DALI {
 
-// Device table: 64 devices (DALI ID 0..63) below the heading row.
-inline constexpr int Device_Count = 64;
+// Device table: Device_Count devices (DALI ID 0..63) below the heading row.
 enum Device_Col {
     DC_Caption = 0,
     DC_Enable = 1,
@@ -39,6 +39,8 @@ enum Rule_Col {
     RC_Mnemonic = 12
 };
 inline constexpr int Rule_Cols = 13;
+// Columns Enable .. Mnemonic hold the attributes of a rule row, in file order.
+static_assert(std::size(Rule_Attributes) == Rule_Cols - RC_Enable);
 
 // Function table: 250 functions, 8 columns; row k is function number k.
 inline constexpr int Function_Count = 250;
@@ -53,6 +55,8 @@ enum Function_Col {
     FC_Mnemonic = 7
 };
 inline constexpr int Function_Cols = 8;
+// Columns Function .. Mnemonic hold the attributes of a function row, in file order.
+static_assert(std::size(Function_Attributes) == Function_Cols - FC_Function);
 
 // Shapes the grids (no texts): check-box columns, rows and columns.
 void Init_Device_Grid(UComon::Cell_Grid& g);
@@ -70,10 +74,6 @@ const QStringList& Operations();     // function column 1
 const QStringList& Conditions();     // function column 2
 const QStringList& Events();         // function column 3, in the order of its drop-down
 const QStringList& Targets();        // function column 4: 81 DALI targets
-
-inline constexpr const char* Condition_Equal = "When Equal to Value";
-inline constexpr const char* Condition_Nand = "NAND Logic with Value";
-inline constexpr const char* Condition_And = "AND Logic with Value";
 
 // The condition that an event fixes (exact comparison), or an empty text for a
 // text that is not an event.

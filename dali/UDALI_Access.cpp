@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 using namespace UComon;
 using namespace DALI;
 
@@ -131,27 +133,28 @@ void TFDALI_Access::Build_Controls() {
     connect(Btn_PasteRow, &QPushButton::clicked, this, [this] { Btn_PasteRowClick(); });
 
     // Heading menus of the device table; their captions are fixed texts.
-    auto menu = [this](const char* name, std::initializer_list<std::pair<const char*, QString>> items,
-                       void (TFDALI_Access::*handler)(QAction*)) {
+    using Menu_Items = std::vector<std::pair<QString, QString>>; // caption, value
+    auto menu = [this](const char* name, const Menu_Items& items, void (TFDALI_Access::*handler)(QAction*)) {
         auto* m = new QMenu(this);
         m->setObjectName(QLatin1String(name));
         for (const auto& [caption, value] : items)
-            m->addAction(QString::fromLatin1(caption))->setData(value);
+            m->addAction(caption)->setData(value);
         connect(m, &QMenu::triggered, this, [this, handler](QAction* a) { (this->*handler)(a); });
         return m;
     };
-    PM_Dimming_Mode =
-        menu("PM_Dimming_Mode",
-             {{"Select All Normal", Dimming_Modes()[0]}, {"Select All Start Break", Dimming_Modes()[1]}},
-             &TFDALI_Access::DimmingModeClick);
-    PM_MinMax_Value =
-        menu("PM_MinMax_Value", {{"Select All", QStringLiteral("Y")}, {"Clear All", QStringLiteral("N")}},
-             &TFDALI_Access::MinMaxValueClick);
-    PM_Recall_Level = menu("PM_Recall_Level",
-                           {{"Select All None", Recall_Levels()[0]},
-                            {"Select All Recall Min-Max Level for Switch", Recall_Levels()[1]},
-                            {"Select All Recall Old Value Level for Switch", Recall_Levels()[2]}},
-                           &TFDALI_Access::RecallLevelClick);
+    // "Select All <choice>" for each choice of a column.
+    auto select_all = [](const QStringList& choices) {
+        Menu_Items items;
+        for (const QString& c : choices)
+            items.emplace_back(QStringLiteral("Select All ") + c, c);
+        return items;
+    };
+    PM_Dimming_Mode = menu("PM_Dimming_Mode", select_all(Dimming_Modes()), &TFDALI_Access::DimmingModeClick);
+    PM_MinMax_Value = menu("PM_MinMax_Value",
+                           {{QStringLiteral("Select All"), QStringLiteral("Y")},
+                            {QStringLiteral("Clear All"), QStringLiteral("N")}},
+                           &TFDALI_Access::MinMaxValueClick);
+    PM_Recall_Level = menu("PM_Recall_Level", select_all(Recall_Levels()), &TFDALI_Access::RecallLevelClick);
 
     // The device table.
     TGrid* d = ACG_DALI_Device;
@@ -162,8 +165,8 @@ void TFDALI_Access::Build_Controls() {
         d->Cells().Set_Read_Only(DC_Address, r, true);
         d->Cells().Set_Checked(DC_Enable, r, false);
         d->Cells().Set_Checked(DC_Min_Max, r, false);
-        d->Cells().Set_Text(DC_Dimming_Mode, r, Dimming_Modes()[0]);
-        d->Cells().Set_Text(DC_Recall, r, Recall_Levels()[0]);
+        d->Cells().Set_Text(DC_Dimming_Mode, r, Dimming_Modes()[Dimming_Normal]);
+        d->Cells().Set_Text(DC_Recall, r, Recall_Levels()[Recall_None]);
     }
     d->Editor_Type = [this](int col, int row) { return ACG_DALI_DeviceGetEditorType(col, row); };
     d->Set_Heading_Menu(DC_Dimming_Mode, PM_Dimming_Mode);
@@ -676,9 +679,9 @@ Cell_Editor TFDALI_Access::ASGGetEditorType(int col, int row) const {
         return {Cell_Editor::List, DevSen};
     case RC_Type: {
         const QString& object = ASG->Cells().Text(RC_DevSen, row);
-        if (object == QLatin1String("Sensor"))
+        if (object == QLatin1String(Dev_Sen_Choices[Dev_Sen_Sensor].name))
             return {Cell_Editor::List, SenType};
-        if (object == QLatin1String("Device"))
+        if (object == QLatin1String(Dev_Sen_Choices[Dev_Sen_Device].name))
             return {Cell_Editor::List, DevType};
         return {Cell_Editor::List, {}};
     }

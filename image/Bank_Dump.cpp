@@ -172,7 +172,8 @@ Section Rule_Section(const Decoded_Bank& d, int i) {
     Section s{QStringLiteral("rule entry %1").arg(i), QStringLiteral("rules"), true, {}};
     s.fields.append({QStringLiteral("entry"), QString(), i});
     s.Add(QStringLiteral("key_word"), Hex(d.key_words[size_t(i)]));
-    s.Add(QStringLiteral("device_sensor"), r.sensor ? QStringLiteral("Sensor") : QStringLiteral("Device"));
+    s.Add(QStringLiteral("device_sensor"),
+          QLatin1String(DALI::Dev_Sen_Choices[r.sensor ? DALI::Dev_Sen_Sensor : DALI::Dev_Sen_Device].name));
     s.Add_Code(QStringLiteral("type"),
                r.sensor ? Name_Of(Sensor_Type_Codes, r.type) : Name_Of(Device_Type_Codes, r.type), r.type);
     s.Add(QStringLiteral("channel_number"), r.channel);
@@ -225,10 +226,10 @@ Section Device_Section(const Decoded_Bank& d) {
         quint16 mask;
         const char* name;
     } Flags[] = {{Device_Enabled, "enabled"},
-                 {Device_Start_Break, "Start Break"},
+                 {Device_Start_Break, DALI::Dimming_Mode_Choices[DALI::Dimming_Start_Break].name},
                  {Device_Min_Max_Value, "Min-Max Value"},
-                 {Device_Recall_Min_Max, "Recall Min-Max Level for Switch"},
-                 {Device_Recall_Old_Value, "Recall Old Value Level for Switch"}};
+                 {Device_Recall_Min_Max, DALI::Recall_Level_Choices[DALI::Recall_Min_Max].name},
+                 {Device_Recall_Old_Value, DALI::Recall_Level_Choices[DALI::Recall_Old_Value].name}};
     for (int n = 0; n < Device_Words; ++n) {
         const quint16 w = d.image.devices[size_t(n)];
         if (!w)

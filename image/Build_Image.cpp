@@ -1,5 +1,6 @@
 #include "image/Build_Image.h"
 
+#include "comm_settings/ParGen_Schema.h"
 #include "common/Comon_State.h"
 #include "common/Decimal_Number.h"
 #include "common/Xml_File.h"
@@ -10,17 +11,24 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <string>
+
 namespace USaveBincc {
 
+using UComon::Image_Gateway_Off;
+using UComon::ParGen_Flag_Clear;
+using UComon::ParGen_Flag_Set;
+using UComon::ParGen_Id;
+using UComon::ParGen_Setting_Of;
 using UComon::Str_To_Int_Def;
 
 Config_Image Image;
 Bank_Buffers Image_Buffers;
 
 Project_Files Project_Files::In(const QString& dir) {
-    return {UComon::Join_Path(dir, QStringLiteral("ParGen.xml")),
-            UComon::Join_Path(dir, QStringLiteral("DALI_Access.xml")),
-            UComon::Join_Path(dir, QStringLiteral("DALI2_Access.xml"))};
+    return {UComon::Join_Path(dir, QLatin1String(UComon::ParGen_File_Name)),
+            UComon::Join_Path(dir, QLatin1String(DALI::Device_File_Name)),
+            UComon::Join_Path(dir, QLatin1String(DALI::DALI2_File_Name))};
 }
 
 namespace {
@@ -107,65 +115,65 @@ bool Root_Child_Texts(const QByteArray& bytes, const QString& path, QHash<QStrin
 }
 
 void Read_Communication(const QHash<QString, QString>& el, Parameter_Block& p) {
-    static constexpr char Version[] = "1.501";
-    static_assert(sizeof Version - 1 == 5);
+    // The program's version, zero-filled.
+    constexpr size_t version_length = std::char_traits<char>::length(UComon::Software_Version);
+    static_assert(version_length <= std::tuple_size_v<decltype(p.version_text)>);
     p.version_text.fill(0);
-    for (int i = 0; i < 5; ++i)
-        p.version_text[size_t(i)] = Version[i];
+    for (size_t i = 0; i < version_length; ++i)
+        p.version_text[i] = UComon::Software_Version[i];
 
     // A missing element and a text that is not an integer both give the fallback.
-    auto number = [&el](const char* name, int fallback) {
-        const auto it = el.constFind(QLatin1String(name));
+    auto element = [&el](ParGen_Id id) { return el.constFind(QLatin1String(ParGen_Setting_Of(id).name)); };
+    auto number = [&](ParGen_Id id) {
+        const int fallback = ParGen_Setting_Of(id).image_fallback;
+        const auto it = element(id);
         return it == el.cend() ? fallback : Str_To_Int_Def(*it, fallback);
     };
-    auto is = [&el](const char* name, const char* text) {
-        const auto it = el.constFind(QLatin1String(name));
+    auto is = [&](ParGen_Id id, const char* text) {
+        const auto it = element(id);
         return it != el.cend() && *it == QLatin1String(text);
     };
 
-    static constexpr const char* Ip[] = {"MTCPs_IP1", "MTCPs_IP2", "MTCPs_IP3", "MTCPs_IP4"};
-    static constexpr const char* Sub[] = {"MTCPs_SUB1", "MTCPs_SUB2", "MTCPs_SUB3", "MTCPs_SUB4"};
-    static constexpr const char* Gat[] = {"MTCPs_GAT1", "MTCPs_GAT2", "MTCPs_GAT3", "MTCPs_GAT4"};
-    static constexpr int Ip_Def[] = {192, 168, 0, 10};
-    static constexpr int Sub_Def[] = {255, 255, 255, 0};
-    static constexpr int Gat_Def[] = {192, 168, 0, 1};
+    using I = ParGen_Id;
     for (size_t i = 0; i < 4; ++i) {
-        p.ip_address[i] = quint8(number(Ip[i], Ip_Def[i]));
-        p.subnet_mask[i] = quint8(number(Sub[i], Sub_Def[i]));
-        p.gateway[i] = quint8(number(Gat[i], Gat_Def[i]));
+        p.ip_address[i] = quint8(number(UComon::ParGen_IP_Bytes[i]));
+        p.subnet_mask[i] = quint8(number(UComon::ParGen_Mask_Bytes[i]));
+        p.gateway[i] = quint8(number(UComon::ParGen_Gateway_Bytes[i]));
     }
-    if (!el.contains(QStringLiteral("MTCPs_EN_GAT")) || is("MTCPs_EN_GAT", "0"))
-        p.gateway = {255, 255, 255, 255};
-    p.mtcp_port = quint16(number("MTCPs_PORT", 502));
-    if (is("Modbus_TCP_Slave_DALI_Map", "1"))
+    if (element(I::MTCPs_EN_GAT) == el.cend() || is(I::MTCPs_EN_GAT, ParGen_Flag_Clear))
+        p.gateway.fill(quint8(Image_Gateway_Off));
+    p.mtcp_port = quint16(number(I::MTCPs_PORT));
+    if (is(I::Modbus_TCP_Slave_DALI_Map, ParGen_Flag_Set))
         p.option_byte |= Option_Map_DALI_Devices;
-    p.console_port = quint16(number("DALI_CONSOLE_PORT", 10001));
-    p.dali_timeout = is("DALI_SWITCH_OFF", "1") ? quint32(number("DALI_TIMEOUT", 0)) : 0;
-    if (is("DALI_DISABLE_SCAN", "1"))
+    p.console_port = quint16(number(I::DALI_CONSOLE_PORT));
+    p.dali_timeout = is(I::DALI_SWITCH_OFF, ParGen_Flag_Set) ? quint32(number(I::DALI_TIMEOUT)) : 0;
+    if (is(I::DALI_DISABLE_SCAN, ParGen_Flag_Set))
         p.dali_options |= DALI_Option_Scan_Disabled;
-    if (is("DALI_ENABLE_DALI_2", "1"))
+    if (is(I::DALI_ENABLE_DALI_2, ParGen_Flag_Set))
         p.dali_options |= DALI_Option_DALI_2;
 }
 
 void Read_Devices(const QHash<QString, QString>& el, std::array<quint16, Device_Words>& devices) {
-    auto is = [&el](const QString& name, QLatin1String text) {
-        const auto it = el.constFind(name);
-        return it != el.cend() && *it == text;
+    using DALI::Device_Element;
+    auto text = [&el](int n, Device_Element e) {
+        const auto it = el.constFind(DALI::Device_Element_Name(n, e));
+        return it == el.cend() ? QString() : *it; // a missing element sets nothing
     };
-    for (int n = 0; n < 64; ++n) {
-        const QString base = QStringLiteral("DALI_ID_DEVICE_") + QString::number(n);
+    auto code = [](const auto& choices, const QString& t) {
+        for (const DALI::Code_Name& c : choices)
+            if (t == QLatin1String(c.name))
+                return quint16(c.code);
+        return quint16(0);
+    };
+    const QLatin1String set(DALI::Element_Flag_Set);
+    for (int n = 0; n < DALI::Device_Count; ++n) {
         quint16 w = 0;
-        if (is(base, QLatin1String("1")))
+        if (text(n, Device_Element::Enable) == set)
             w |= Device_Enabled;
-        if (is(base + QLatin1String("_DIMMING_MODE"), QLatin1String("Start Break")))
-            w |= Device_Start_Break;
-        if (is(base + QLatin1String("_MIN_MAN_VALUE"), QLatin1String("1")))
+        w |= code(DALI::Dimming_Mode_Choices, text(n, Device_Element::Dimming_Mode));
+        if (text(n, Device_Element::Min_Max_Value) == set)
             w |= Device_Min_Max_Value;
-        const QString recall = base + QLatin1String("_RECALL_LEVEL");
-        if (is(recall, QLatin1String("Recall Min-Max Level for Switch")))
-            w |= Device_Recall_Min_Max;
-        else if (is(recall, QLatin1String("Recall Old Value Level for Switch")))
-            w |= Device_Recall_Old_Value;
+        w |= code(DALI::Recall_Level_Choices, text(n, Device_Element::Recall_Level));
         devices[size_t(n)] = w;
     }
 }
@@ -190,14 +198,14 @@ public:
                     return Too_Deep(x, path, error);
                 const QStringView name = x.qualifiedName();
                 if (depth == 1) {
-                    in_root = name == QLatin1String("DALI2_Access");
+                    in_root = name == QLatin1String(DALI::DALI2_Root_Name);
                 } else if (depth == 2 && in_root) {
                     // The first list of each name counts; a file without one has an empty list there.
                     list = None;
-                    if (name == QLatin1String("DALI2_SetAccess_Rules") && !rules_seen) {
+                    if (name == QLatin1String(DALI::Rule_List_Name) && !rules_seen) {
                         rules_seen = true;
                         list = Rules;
-                    } else if (name == QLatin1String("DALI2_Functions_Rules") && !functions_seen) {
+                    } else if (name == QLatin1String(DALI::Function_List_Name) && !functions_seen) {
                         functions_seen = true;
                         list = Functions;
                     }
@@ -225,51 +233,58 @@ public:
 
 private:
     // A missing attribute reads as an empty text, which gives each field its fallback.
-    static QString Text(const QXmlStreamAttributes& a, QLatin1String name) {
-        return a.value(name).toString();
+    static QString Text(const QXmlStreamAttributes& a, const DALI::Attribute& attribute) {
+        return a.value(QLatin1String(attribute.name)).toString();
     }
-    static int Int(const QXmlStreamAttributes& a, QLatin1String name) {
-        return Str_To_Int_Def(Text(a, name), 0);
+    static int Int(const QXmlStreamAttributes& a, const DALI::Attribute& attribute) {
+        return Str_To_Int_Def(Text(a, attribute), attribute.image_fallback);
     }
+    static const DALI::Attribute& R(DALI::Rule_Attribute_Index i) { return DALI::Rule_Attributes[i]; }
+    static const DALI::Attribute& F(DALI::Function_Attribute_Index i) { return DALI::Function_Attributes[i]; }
 
     // Only an enabled rule takes an entry: the next free one.
     void Rule(const QXmlStreamAttributes& a) {
-        if (a.value(QLatin1String("Enable")) != QLatin1String("Y"))
+        using namespace DALI;
+        if (Text(a, R(RA_Enable)) != QLatin1String(Attribute_Yes))
             return;
         if (enabled_++ >= Rule_Entries)
             return; // counted for the message, never written past the table
         Rule_Entry& r = image_.rules[size_t(enabled_ - 1)];
-        r.sensor = a.value(QLatin1String("DeviceSensor")) == QLatin1String("Sensor") ? 1 : 0;
-        r.type = Type_Code(Text(a, QLatin1String("Type")), r.sensor != 0);
-        r.channel = Int(a, QLatin1String("ChannelNumber"));
-        r.instance = Int(a, QLatin1String("Instance"));
-        r.event = Event_Code(Text(a, QLatin1String("Event")));
-        r.time_send = quint32(Int(a, QLatin1String("TimeSend")));
-        r.time_out = quint32(Int(a, QLatin1String("TimeOut")));
+        r.sensor = Text(a, R(RA_DeviceSensor)) == QLatin1String(Dev_Sen_Choices[Dev_Sen_Sensor].name)
+                       ? Dev_Sen_Choices[Dev_Sen_Sensor].code
+                       : Dev_Sen_Choices[Dev_Sen_Device].code;
+        r.type = Type_Code(Text(a, R(RA_Type)), r.sensor != 0);
+        r.channel = Int(a, R(RA_ChannelNumber));
+        r.instance = Int(a, R(RA_Instance));
+        r.event = Event_Code(Text(a, Rule_Event_Attribute));
+        r.time_send = quint32(Int(a, R(RA_TimeSend)));
+        r.time_out = quint32(Int(a, R(RA_TimeOut)));
         int position = 0;
-        if (UComon::Try_Str_To_Int(Text(a, QLatin1String("Position")), position) && position >= 0) {
+        if (UComon::Try_Str_To_Int(Text(a, R(RA_Position)), position) && position >= 0) {
             r.position = quint16(position);
             if (qint64(r.position) + 1 > highest_plus_one_)
                 highest_plus_one_ = qint64(r.position) + 1;
         } else {
-            r.position = 0; // no position, or one below zero: does not count
+            r.position =
+                quint16(R(RA_Position).image_fallback); // no position, or one below zero: does not count
         }
-        r.two_byte = (r.sensor && Int(a, QLatin1String("NumBytes")) == 2) ? 1 : 0;
-        r.command = quint8(Int(a, QLatin1String("Command")));
-        r.function = quint32(Rule_Function_Number(Text(a, QLatin1String("Function"))));
+        r.two_byte = (r.sensor && Int(a, R(RA_NumBytes)) == Two_Bytes) ? 1 : 0;
+        r.command = quint8(Int(a, R(RA_Command)));
+        r.function = quint32(Rule_Function_Number(Text(a, R(RA_Function))));
     }
 
     // The k-th function row fills entry k; entry 0 stays the null function.
     void Function(const QXmlStreamAttributes& a) {
+        using namespace DALI;
         if (++functions_ >= Function_Entries)
             return; // counted for the message
         Function_Entry& f = image_.functions[size_t(functions_)];
-        f.function = quint8(Function_Code(Text(a, QLatin1String("Function"))));
-        f.condition = quint8(Condition_Code(Text(a, QLatin1String("Condition"))));
-        f.value = Function_Value(Text(a, QLatin1String("Value")), separator_); // missing: 1
-        f.channel = quint8(Channel_Code(Text(a, QLatin1String("Channel"))));
-        f.brightness = quint8(Int(a, QLatin1String("Val")));
-        f.next_function = quint8(Int(a, QLatin1String("Next_Function")));
+        f.function = quint8(Function_Code(Text(a, F(FA_Function))));
+        f.condition = quint8(Condition_Code(Text(a, F(FA_Condition))));
+        f.value = Function_Value(Text(a, F(FA_Value)), separator_); // missing: its fallback
+        f.channel = quint8(Channel_Code(Text(a, F(FA_Channel))));
+        f.brightness = quint8(Int(a, F(FA_Val)));
+        f.next_function = quint8(Int(a, F(FA_Next_Function)));
     }
 
     Config_Image& image_;
@@ -320,10 +335,11 @@ bool Build_Image_From(const Project_Files& files, Config_Image& image, Bank_Buff
 }
 
 bool Write_Bank_Files(const QString& project_dir, const Bank_Buffers& buffers, File_Problem* error) {
-    const QString bin = UComon::Join_Path(project_dir, QStringLiteral("bin"));
-    const QString paths[3] = {UComon::Join_Path(bin, QLatin1String(Bank_File)),
-                              UComon::Join_Path(bin, QLatin1String(ESP32_1_File)),
-                              UComon::Join_Path(bin, QLatin1String(ESP32_2_File))};
+    const QString bin = Bank_Folder(project_dir);
+    static_assert(Bank_File_Count == 3);
+    const QString paths[3] = {Bank_File_Path(project_dir, Bank_Standard),
+                              Bank_File_Path(project_dir, Bank_ESP32_1),
+                              Bank_File_Path(project_dir, Bank_ESP32_2)};
     const QByteArray* data[3] = {&buffers.bank, &buffers.esp32_1, &buffers.esp32_2};
     if (!buffers.Complete())
         return Fail(error, File_Not_Saved_Line, paths[0], Own_Reason(UComon::Reason_Not_Built_Line));
@@ -339,7 +355,7 @@ bool Write_Bank_Files(const QString& project_dir, const Bank_Buffers& buffers, F
         if (!QFileInfo(project_dir).isDir())
             return Fail(error, File_Not_Saved_Line, paths[0],
                         Own_Reason(UComon::Reason_No_Project_Folder_Line));
-        if (!QDir(project_dir).mkdir(QStringLiteral("bin")))
+        if (!QDir(project_dir).mkdir(QLatin1String(Bank_Folder_Name)))
             return Fail(error, File_Not_Saved_Line, paths[0],
                         Own_Reason(UComon::Reason_Folder_Not_Made_Line, {}, QDir::toNativeSeparators(bin)));
     }

@@ -1,5 +1,6 @@
 #include "image/Config_Image.h"
 
+#include "comm_settings/ParGen_Schema.h"
 #include "common/Comon_State.h"
 #include "common/Decimal_Number.h"
 
@@ -7,13 +8,26 @@
 
 namespace USaveBincc {
 
+QString Bank_Folder(const QString& project_dir) {
+    return UComon::Join_Path(project_dir, QLatin1String(Bank_Folder_Name));
+}
+
+QString Bank_File_Path(const QString& project_dir, int index) {
+    return UComon::Join_Path(Bank_Folder(project_dir), QLatin1String(Bank_Files[index].name));
+}
+
 void Parameter_Block::Reset() {
+    using UComon::ParGen_Id;
+    auto value = [](ParGen_Id id) { return UComon::ParGen_Setting_Of(id).image_without_file; };
     *this = Parameter_Block{};
-    ip_address = {192, 168, 2, 205};
-    subnet_mask = {255, 255, 255, 0};
-    gateway = {255, 255, 255, 255};
-    mtcp_port = 10001;
-    console_port = 10001;
+    for (int i = 0; i < 4; ++i) {
+        ip_address[size_t(i)] = quint8(value(UComon::ParGen_IP_Bytes[i]));
+        subnet_mask[size_t(i)] = quint8(value(UComon::ParGen_Mask_Bytes[i]));
+        gateway[size_t(i)] = quint8(value(UComon::ParGen_Gateway_Bytes[i]));
+    }
+    mtcp_port = quint16(value(ParGen_Id::MTCPs_PORT));
+    console_port = quint16(value(ParGen_Id::DALI_CONSOLE_PORT));
+    dali_timeout = quint32(value(ParGen_Id::DALI_TIMEOUT));
     addresses = Standard_Addresses;
 }
 
@@ -166,17 +180,21 @@ float Function_Value(const QString& text, QChar decimal_separator) {
         Find_Code(AND_Events, text, code))
         return float(code);
     float v = 0.0f;
-    return UComon::Text_To_Float(text, decimal_separator, v) ? v : 1.0f;
+    return UComon::Text_To_Float(text, decimal_separator, v)
+               ? v
+               : float(DALI::Function_Attributes[DALI::FA_Value].image_fallback);
 }
 
 int Channel_Code(const QString& text) {
     int n = 0;
-    if (Number_After(text, QLatin1String("DALI Channel "), 0, n))
+    if (Number_After(text, QLatin1String(DALI::Target_Channel_Prefix), 0, n))
         return n;
-    if (Number_After(text, QLatin1String("DALI Group "), 1, n))
-        return int(quint32(n) + 63u); // wraps instead of overflowing; only the low byte is kept
-    if (text.contains(QLatin1String("DALI Broadcast")))
-        return 80;
+    if (Number_After(text, QLatin1String(DALI::Target_Group_Prefix), 1, n))
+        return int(
+            quint32(n) +
+            quint32(DALI::Target_Group_Offset)); // wraps instead of overflowing; only the low byte is kept
+    if (text.contains(QLatin1String(DALI::Target_Broadcast)))
+        return DALI::Target_Broadcast_Code;
     return 0;
 }
 
@@ -192,16 +210,6 @@ const char* Code_Name_Of(const Code_Name* table, int count, int code) {
         if (table[i].code == code)
             return table[i].name;
     return nullptr;
-}
-
-QString Target_Name(int code) {
-    if (code >= 0 && code <= 63)
-        return QStringLiteral("DALI Channel %1").arg(code);
-    if (code >= 64 && code <= 79)
-        return QStringLiteral("DALI Group %1").arg(code - 63);
-    if (code == 80)
-        return QStringLiteral("DALI Broadcast");
-    return {};
 }
 
 } // namespace USaveBincc

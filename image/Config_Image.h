@@ -3,12 +3,16 @@
 // Every number is little-endian; every byte that no field sets is 0.
 #pragma once
 
+#include "common/Comon_State.h"
+#include "dali/DALI_Schema.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 namespace USaveBincc {
 
@@ -19,7 +23,7 @@ inline constexpr int Rule_Entries = 256;
 inline constexpr int Rule_Entry_Size = 20;
 inline constexpr int Function_Entries = 256; // entry 0 is the null function
 inline constexpr int Function_Entry_Size = 12;
-inline constexpr int Device_Words = 81; // 64 channels, 16 groups, broadcast
+inline constexpr int Device_Words = DALI::Target_Count; // 64 channels, 16 groups, broadcast
 
 inline constexpr int Rule_Table_Size = Rule_Entries * Rule_Entry_Size;             // 5120
 inline constexpr int Function_Table_Size = Function_Entries * Function_Entry_Size; // 3072
@@ -51,6 +55,28 @@ inline constexpr quint32 Bank_Address = 0x66000;
 inline constexpr quint32 ESP32_1_Address = 0x09000;
 inline constexpr quint32 ESP32_2_Address = 0x310000;
 
+// The three bank files in the project's bin folder, in the order in which they are
+// built: name, size, where the converter keeps it, and whether it is for the ESP32
+// hardware. Everything that writes, sends, checks or plays them takes them from here.
+struct Bank_File_Info {
+    const char* name;
+    int size;
+    quint32 address;
+    bool esp32;
+};
+inline constexpr Bank_File_Info Bank_Files[] = {
+    {Bank_File, Bank_Size, Bank_Address, false},
+    {ESP32_1_File, ESP32_1_Size, ESP32_1_Address, true},
+    {ESP32_2_File, ESP32_2_Size, ESP32_2_Address, true},
+};
+inline constexpr int Bank_File_Count = int(std::size(Bank_Files));
+enum Bank_File_Index { Bank_Standard, Bank_ESP32_1, Bank_ESP32_2 };
+inline constexpr const char* Bank_Folder_Name = "bin"; // in the project folder
+
+// The project's bin folder, and the path of bank file `index` in it ("/"-joined).
+QString Bank_Folder(const QString& project_dir);
+QString Bank_File_Path(const QString& project_dir, int index);
+
 // The table addresses that the parameter block carries.
 struct Address_Set {
     quint32 rule_table = 0;
@@ -59,8 +85,12 @@ struct Address_Set {
     quint32 web_files = 0;
     friend constexpr bool operator==(const Address_Set&, const Address_Set&) = default;
 };
-inline constexpr Address_Set Standard_Addresses{0x66000, 0x67400, 0x68800, 0xC0000};
-inline constexpr Address_Set ESP32_Addresses{0x310000, 0x311400, 0x312000, 0x350000};
+// The tables lie where their bank file puts them; the web page files elsewhere.
+inline constexpr Address_Set Standard_Addresses{
+    Bank_Address + Bank_Rules_At, Bank_Address + Bank_Functions_At, Bank_Address + Bank_Devices_At, 0xC0000};
+inline constexpr Address_Set ESP32_Addresses{ESP32_2_Address + ESP32_2_Rules_At,
+                                             ESP32_2_Address + ESP32_2_Functions_At,
+                                             ESP32_2_Address + ESP32_2_Devices_At, 0x350000};
 
 // ---------------------------------------------------------------------------
 // Parameter block
@@ -95,11 +125,28 @@ struct Fixed_Field {
     quint32 value;
 };
 inline constexpr Fixed_Field Fixed_Fields[] = {
-    {0x000, 4, 125000}, {0x004, 4, 125000}, {0x00C, 4, 9600},  {0x010, 2, 8},     {0x034, 2, 10000},
-    {0x194, 4, 38400},  {0x1AF, 1, 1},      {0x1B4, 1, 8},     {0x1B5, 1, 8},     {0x1B6, 1, 8},
-    {0x1B7, 1, 8},      {0x1B8, 1, 8},      {0x1B9, 1, 8},     {0x1BA, 1, 8},     {0x1BB, 1, 8},
-    {0x1CC, 2, 3671},   {0x1D4, 2, 50000},  {0x1D6, 2, 50001}, {0x1D8, 2, 50002}, {0x1DE, 2, 512},
-    {0x768, 4, 6000},   {0x76C, 4, 100},
+    {0x000, 4, 125000},
+    {0x004, 4, 125000},
+    {0x00C, 4, 9600},
+    {0x010, 2, 8},
+    {0x034, 2, UComon::Converter_Application_Port},
+    {0x194, 4, 38400},
+    {0x1AF, 1, 1},
+    {0x1B4, 1, 8},
+    {0x1B5, 1, 8},
+    {0x1B6, 1, 8},
+    {0x1B7, 1, 8},
+    {0x1B8, 1, 8},
+    {0x1B9, 1, 8},
+    {0x1BA, 1, 8},
+    {0x1BB, 1, 8},
+    {0x1CC, 2, 3671},
+    {0x1D4, 2, 50000},
+    {0x1D6, 2, 50001},
+    {0x1D8, 2, 50002},
+    {0x1DE, 2, 512},
+    {0x768, 4, 6000},
+    {0x76C, 4, 100},
 };
 
 // The fields of the parameter block that a project sets.
@@ -154,11 +201,15 @@ struct Function_Entry {
     quint8 brightness = 0;
 };
 
+// Bits of a device word: the two flags, and the codes of the device's choices.
 inline constexpr quint16 Device_Enabled = 0x8000;
-inline constexpr quint16 Device_Start_Break = 0x0001;
 inline constexpr quint16 Device_Min_Max_Value = 0x0004;
-inline constexpr quint16 Device_Recall_Min_Max = 0x0008;
-inline constexpr quint16 Device_Recall_Old_Value = 0x0010;
+inline constexpr quint16 Device_Start_Break =
+    quint16(DALI::Dimming_Mode_Choices[DALI::Dimming_Start_Break].code);
+inline constexpr quint16 Device_Recall_Min_Max =
+    quint16(DALI::Recall_Level_Choices[DALI::Recall_Min_Max].code);
+inline constexpr quint16 Device_Recall_Old_Value =
+    quint16(DALI::Recall_Level_Choices[DALI::Recall_Old_Value].code);
 
 // ---------------------------------------------------------------------------
 // The whole image and its bank files
@@ -217,52 +268,20 @@ inline quint32 Get_U32(const char* p) {
 
 // ---------------------------------------------------------------------------
 // Codes. Names are compared whole, exactly, letter case included, with the English
-// names of the DALI-2 editor's lists, whatever the language of the user interface.
+// names of the DALI editor's lists (dali/DALI_Schema.h), whatever the language of the
+// user interface.
 
-struct Code_Name {
-    const char* name;
-    int code;
-};
-
-inline constexpr Code_Name Function_Codes[] = {
-    {"Function Null", 0}, {"Multiplication", 1}, {"Division", 2},   {"Addition", 3},
-    {"Subtraction", 4},   {"Set Out", 17},       {"Dim Up", 18},    {"Dim Down", 19},
-    {"Toggle", 20},       {"Ramp Start", 21},    {"Ramp Stop", 22},
-};
-
-inline constexpr Code_Name Condition_Codes[] = {
-    {"No Condition", 0},          {"When Equal to Value", 1},   {"When Lower to Value", 2},
-    {"When Greater to Value", 3}, {"AND Logic with Value", 4},  {"OR Logic with Value", 5},
-    {"XOR Logic with Value", 6},  {"NAND Logic with Value", 7}, {"NOR Logic with Value", 8},
-};
-inline constexpr int Condition_When_Equal = 1;
-inline constexpr int Condition_AND = 4;
-inline constexpr int Condition_NAND = 7;
-
-inline constexpr Code_Name Sensor_Type_Codes[] = {
-    {"Generic Input", 0}, {"Push Button", 1},  {"Absolute Input", 2}, {"Occupancy Sensor", 3},
-    {"Light Sensor", 4},  {"Color Sensor", 5}, {"Relative Input", 6},
-};
-
-inline constexpr Code_Name Device_Type_Codes[] = {
-    {"Fluorescent Lamp", 0}, {"Emergency Lamp", 1},  {"High Voltage Discharge", 2},
-    {"Alogen Lamp", 3},      {"Dimmer", 4},          {"Converter", 5},
-    {"Led Lamp", 6},         {"Actuator On Off", 7}, {"Color Control", 8},
-    {"Sequencer", 9},
-};
-
-// Button events: the rule's Event codes, and the Values of functions whose condition
-// is "When Equal to Value".
-inline constexpr Code_Name Button_Events[] = {
-    {"Button Released", 0},  {"Button Pressed", 1},   {"Short Press", 2},
-    {"Double Press", 5},     {"Long Press Start", 9}, {"Long Press Repeat", 11},
-    {"Long Press Stop", 12}, {"Button Free", 14},     {"Button Stuck", 15},
-};
-// Occupancy events, by the condition that goes with them.
-inline constexpr Code_Name NAND_Events[] = {{"No Movement", 1}, {"Vacant", 2}, {"Presence Sensor", 8}};
-inline constexpr Code_Name AND_Events[] = {
-    {"Movement", 1}, {"Still Vacant", 4}, {"Occupied", 2}, {"Still Occupied", 6}, {"Movement Sensor", 8},
-};
+using DALI::AND_Events;
+using DALI::Button_Events;
+using DALI::Code_Name;
+using DALI::Condition_AND;
+using DALI::Condition_Codes;
+using DALI::Condition_NAND;
+using DALI::Condition_When_Equal;
+using DALI::Device_Type_Codes;
+using DALI::Function_Codes;
+using DALI::NAND_Events;
+using DALI::Sensor_Type_Codes;
 
 // Name to code: the table's code, or 0 when no name matches.
 int Function_Code(const QString& name);
@@ -286,6 +305,6 @@ template <int N> const char* Name_Of(const Code_Name (&table)[N], int code) {
     return Code_Name_Of(table, N, code);
 }
 // "DALI Channel 5", "DALI Group 3", "DALI Broadcast"; empty for a code above 80.
-QString Target_Name(int code);
+using DALI::Target_Name;
 
 } // namespace USaveBincc

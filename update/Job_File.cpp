@@ -2,6 +2,7 @@
 
 #include "common/Comon_State.h"
 #include "common/Xml_File.h"
+#include "image/Config_Image.h"
 
 #include <QDir>
 
@@ -11,9 +12,16 @@ namespace UBoot {
 
 namespace {
 
+QString Flag(bool set) { return QLatin1String(set ? Job_Flag_Set : Job_Flag_Clear); }
+
+// An address as the job writes it: "0x" and at least five upper-case hex digits.
+QString Address_Text(quint32 a) {
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(a, 5, 16, QLatin1Char('0')).toUpper();
+}
+
 struct Operation_Entry {
     QString file;
-    const char* start_address;
+    QString start_address;
     const char* bank_type;
     bool write_css;
     const char* address_css;
@@ -22,38 +30,40 @@ struct Operation_Entry {
 };
 
 void Add_Operation(QDomDocument& doc, QDomElement& operations, const Operation_Entry& op, bool read_back) {
-    QDomElement e = doc.createElement(QStringLiteral("Operation"));
+    using namespace Job_Xml;
+    QDomElement e = doc.createElement(QLatin1String(Operation));
     auto add = [&](const char* name, const QString& text) {
         Add_Text_Child(doc, e, QLatin1String(name), text);
     };
-    add("Ope_Protection_Enabled", QString());
-    add("Ope_GoToBoot_Before", QStringLiteral("0"));
-    add("Ope_GoToApp_Before", QStringLiteral("0"));
-    add("Ope_IP_Address", QString());
-    add("Ope_Port", QString::number(Boot_Port));
-    add("Ope_Port_Sec", QString::number(Boot_Port_Sec));
-    add("Ope_Erase_Memory", QStringLiteral("0"));
-    add("Ope_FileName", QDir::toNativeSeparators(op.file));
-    add("Ope_Start_Address", QLatin1String(op.start_address));
-    add("Ope_Memory_Type", QStringLiteral("0"));
-    add("Ope_Bank_Type", QLatin1String(op.bank_type));
-    add("Ope_Read_Back", read_back ? QStringLiteral("1") : QStringLiteral("0"));
-    add("Ope_Write_CSS", op.write_css ? QStringLiteral("1") : QStringLiteral("0"));
-    add("Ope_Address_CSS", QLatin1String(op.address_css));
-    add("Ope_Command_CSS", QStringLiteral("0x0B"));
+    add(Ope_Protection_Enabled, QString());
+    add(Ope_GoToBoot_Before, Flag(false));
+    add(Ope_GoToApp_Before, Flag(false));
+    add(Ope_IP_Address, QString());
+    add(Ope_Port, QString::number(UBoot::Boot_Port));
+    add(Ope_Port_Sec, QString::number(UBoot::Boot_Port_Sec));
+    add(Ope_Erase_Memory, Flag(false));
+    add(Ope_FileName, QDir::toNativeSeparators(op.file));
+    add(Ope_Start_Address, op.start_address);
+    add(Ope_Memory_Type, QStringLiteral("0"));
+    add(Ope_Bank_Type, QLatin1String(op.bank_type));
+    add(Ope_Read_Back, Flag(read_back));
+    add(Ope_Write_CSS, Flag(op.write_css));
+    add(Ope_Address_CSS, QLatin1String(op.address_css));
+    add(Ope_Command_CSS, QStringLiteral("0x0B"));
     if (op.wid) {
-        add("Ope_Write_Internal_Data", QStringLiteral("0"));
-        add("Ope_WID_Address", QStringLiteral("0x78200"));
-        add("Ope_WID_Command", QStringLiteral("0x0B"));
-        add("Ope_WID_Data", QString());
+        add(Ope_Write_Internal_Data, Flag(false));
+        add(Ope_WID_Address, QStringLiteral("0x78200"));
+        add(Ope_WID_Command, QStringLiteral("0x0B"));
+        add(Ope_WID_Data, QString());
     }
-    add("Ope_GoToApp_After", op.go_to_app_after ? QStringLiteral("1") : QStringLiteral("0"));
+    add(Ope_GoToApp_After, Flag(op.go_to_app_after));
     operations.appendChild(e);
 }
 
 } // namespace
 
 void Build_Job(const Job_Request& r, QDomDocument& doc) {
+    using namespace USaveBincc;
     doc.clear();
     doc = QDomDocument();
     const bool firmware = r.option == Option_Firmware_And_Configuration || r.option == Option_Firmware;
@@ -61,59 +71,60 @@ void Build_Job(const Job_Request& r, QDomDocument& doc) {
         r.option == Option_Firmware_And_Configuration || r.option == Option_Configuration;
     // With the firmware alone, the application is started after each firmware write.
     const bool app_after_firmware = r.option == Option_Firmware;
-    const QString bin = Join_Path(r.project_dir, QStringLiteral("bin"));
+    auto bank = [&r](int i) { return Bank_File_Path(r.project_dir, i); };
+    auto bank_address = [](int i) { return Address_Text(Bank_Files[i].address); };
 
-    QDomElement root = doc.createElement(QStringLiteral("Ethernet_Update"));
+    QDomElement root = doc.createElement(QLatin1String(Job_Xml::Root));
     doc.appendChild(root);
-    Add_Text_Child(doc, root, QStringLiteral("Version"), QStringLiteral("1000"));
-    Add_Text_Child(doc, root, QStringLiteral("Title"),
-                   QString::fromLatin1(Maker_Web_Name) + QStringLiteral(" - CF51730 Ethernet Update"));
-    Add_Text_Child(doc, root, QStringLiteral("IP_Address_Dev"), r.ip_address);
-    Add_Text_Child(doc, root, QStringLiteral("Application_Port"), QString::number(Application_Port));
-    Add_Text_Child(doc, root, QStringLiteral("Boot_Port"), QString::number(Boot_Port));
-    Add_Text_Child(doc, root, QStringLiteral("Boot_Port_Sec"), QString::number(Boot_Port_Sec));
-    Add_Text_Child(doc, root, QStringLiteral("Address_Protection"), QStringLiteral("0x78000"));
-    QDomElement protections = Add_Text_Child(doc, root, QStringLiteral("Protections"), QString());
-    Add_Text_Child(doc, protections, QStringLiteral("Protection"), QStringLiteral("0x16E"));
+    Add_Text_Child(doc, root, QLatin1String(Job_Xml::Version), QStringLiteral("1000"));
+    Add_Text_Child(doc, root, QLatin1String(Job_Xml::Title),
+                   QString::fromLatin1(Maker_Web_Name) + QStringLiteral(" - ") +
+                       QLatin1String(Software_Code) + QStringLiteral(" Ethernet Update"));
+    Add_Text_Child(doc, root, QLatin1String(Job_Xml::IP_Address_Dev), r.ip_address);
+    Add_Text_Child(doc, root, QLatin1String(Job_Xml::Application_Port), QString::number(Application_Port));
+    Add_Text_Child(doc, root, QLatin1String(Job_Xml::Boot_Port), QString::number(UBoot::Boot_Port));
+    Add_Text_Child(doc, root, QLatin1String(Job_Xml::Boot_Port_Sec), QString::number(UBoot::Boot_Port_Sec));
+    Add_Text_Child(doc, root, QLatin1String(Job_Xml::Address_Protection), QStringLiteral("0x78000"));
+    QDomElement protections = Add_Text_Child(doc, root, QLatin1String(Job_Xml::Protections), QString());
+    Add_Text_Child(doc, protections, QLatin1String(Job_Xml::Protection), QStringLiteral("0x16E"));
 
-    QDomElement standard = Add_Text_Child(doc, root, QStringLiteral("Operations"), QString());
+    QDomElement standard = Add_Text_Child(doc, root, QLatin1String(Job_Xml::Operations), QString());
     if (firmware) {
         Add_Operation(doc, standard,
-                      {Join_Path(r.master_dir, QLatin1String(Firmware_File)), "0x8000", "1", true, "0x78100",
-                       false, app_after_firmware},
+                      {Join_Path(r.master_dir, QLatin1String(Firmware_File)), QStringLiteral("0x8000"), "1",
+                       true, "0x78100", false, app_after_firmware},
                       r.read_back);
         Add_Operation(doc, standard,
-                      {Join_Path(r.master_dir, QLatin1String(Web_Files_File)), "0xC0000", "1", false,
-                       "0x78100", false, app_after_firmware},
+                      {Join_Path(r.master_dir, QLatin1String(Web_Files_File)),
+                       Address_Text(Standard_Addresses.web_files), "1", false, "0x78100", false,
+                       app_after_firmware},
                       r.read_back);
     }
     if (configuration)
-        Add_Operation(
-            doc, standard,
-            {Join_Path(bin, QStringLiteral("bank.bin")), "0x66000", "2", false, "0x50100", false, true},
-            r.read_back);
+        Add_Operation(doc, standard,
+                      {bank(Bank_Standard), bank_address(Bank_Standard), "2", false, "0x50100", false, true},
+                      r.read_back);
 
-    QDomElement esp32 = Add_Text_Child(doc, root, QStringLiteral("ESP32"), QString());
-    Add_Text_Child(doc, esp32, QStringLiteral("Address_Protection"), QStringLiteral("0x7800"));
-    QDomElement esp32_ops = Add_Text_Child(doc, esp32, QStringLiteral("Operations"), QString());
+    QDomElement esp32 = Add_Text_Child(doc, root, QLatin1String(Job_Xml::ESP32), QString());
+    Add_Text_Child(doc, esp32, QLatin1String(Job_Xml::Address_Protection), QStringLiteral("0x7800"));
+    QDomElement esp32_ops = Add_Text_Child(doc, esp32, QLatin1String(Job_Xml::Operations), QString());
     if (firmware) {
         Add_Operation(doc, esp32_ops,
-                      {Join_Path(r.master_dir, QLatin1String(ESP32_Firmware_File)), "0x110000", "1", false,
-                       "0x78100", true, app_after_firmware},
+                      {Join_Path(r.master_dir, QLatin1String(ESP32_Firmware_File)),
+                       QStringLiteral("0x110000"), "1", false, "0x78100", true, app_after_firmware},
                       r.read_back);
         Add_Operation(doc, esp32_ops,
-                      {Join_Path(r.master_dir, QLatin1String(Web_Files_File)), "0x350000", "1", false,
-                       "0x78100", false, app_after_firmware},
+                      {Join_Path(r.master_dir, QLatin1String(Web_Files_File)),
+                       Address_Text(ESP32_Addresses.web_files), "1", false, "0x78100", false,
+                       app_after_firmware},
                       r.read_back);
     }
     if (configuration) {
         Add_Operation(doc, esp32_ops,
-                      {Join_Path(bin, QStringLiteral("bank_ESP32_1.bin")), "0x09000", "2", false, "0x50100",
-                       true, false},
+                      {bank(Bank_ESP32_1), bank_address(Bank_ESP32_1), "2", false, "0x50100", true, false},
                       r.read_back);
         Add_Operation(doc, esp32_ops,
-                      {Join_Path(bin, QStringLiteral("bank_ESP32_2.bin")), "0x310000", "2", false, "0x50100",
-                       true, true},
+                      {bank(Bank_ESP32_2), bank_address(Bank_ESP32_2), "2", false, "0x50100", true, true},
                       r.read_back);
     }
 }

@@ -3,28 +3,18 @@
 #pragma once
 
 #include "common/File_Problem.h"
+#include "update/Job_Schema.h"
 
 #include <QDomDocument>
 #include <QString>
 
 namespace UBoot {
 
-inline constexpr const char* Job_File_Name = "Ethernet_Update.xml";
 #ifdef Q_OS_WIN
 inline constexpr const char* Updater_Program_Name = "Ethernet_Update.exe";
 #else
 inline constexpr const char* Updater_Program_Name = "Ethernet_Update";
 #endif
-
-// Files the job names.
-inline constexpr const char* Firmware_File = "Sim51730.sim";
-inline constexpr const char* ESP32_Firmware_File = "Sim51730_ESP32.sim";
-inline constexpr const char* Web_Files_File = "web_files_dali.bin";
-
-// The converter's ports that the job passes on.
-inline constexpr int Application_Port = 10000;
-inline constexpr int Boot_Port = 2008;
-inline constexpr int Boot_Port_Sec = 2007;
 
 // Items of the window's update option list.
 enum Update_Option_Index {

@@ -4,6 +4,7 @@
 #include "common/Ip_Address.h"
 #include "common/Xml_File.h"
 #include "image/Config_Image.h"
+#include "update/Job_Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,9 +50,9 @@ public:
     // "1" or "0"; an empty or missing flag is not set.
     bool Flag(const char* name) {
         const QString t = Text(name, false);
-        if (t.isEmpty() || t == QLatin1String("0"))
+        if (t.isEmpty() || t == QLatin1String(Job_Flag_Clear))
             return false;
-        if (t == QLatin1String("1"))
+        if (t == QLatin1String(Job_Flag_Set))
             return true;
         Fail(name, QStringLiteral("is \"%1\", not 0 or 1").arg(t));
         return false;
@@ -87,8 +88,8 @@ QByteArray Hex_Bytes(const QString& text, bool& ok) {
 bool Read_List(const QDomElement& parent, const QString& list_name, const Update_Job& job, Job_List& list,
                QString* error) {
     Reader top(parent, list_name.isEmpty() ? QString() : list_name + QLatin1Char('/'));
-    list.address_protection = top.Number("Address_Protection", 0xFFFFFFFFu);
-    const QDomElement ops = parent.firstChildElement(QStringLiteral("Operations"));
+    list.address_protection = top.Number(Job_Xml::Address_Protection, 0xFFFFFFFFu);
+    const QDomElement ops = parent.firstChildElement(QLatin1String(Job_Xml::Operations));
     if (ops.isNull())
         top.Fail("Operations", QStringLiteral("is missing"));
     if (!top.ok()) {
@@ -96,44 +97,46 @@ bool Read_List(const QDomElement& parent, const QString& list_name, const Update
         return false;
     }
     int n = 0;
-    for (QDomElement e = ops.firstChildElement(QStringLiteral("Operation")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("Operation"))) {
+    for (QDomElement e = ops.firstChildElement(QLatin1String(Job_Xml::Operation)); !e.isNull();
+         e = e.nextSiblingElement(QLatin1String(Job_Xml::Operation))) {
         ++n;
-        Reader r(e, QStringLiteral("%1Operation %2: ")
-                        .arg(list_name.isEmpty() ? QString() : list_name + QLatin1Char(' '))
+        Reader r(e, QStringLiteral("%1%2 %3: ")
+                        .arg(list_name.isEmpty() ? QString() : list_name + QLatin1Char(' '),
+                             QLatin1String(Job_Xml::Operation))
                         .arg(n));
         Job_Operation op;
-        op.protection_enabled = r.Flag("Ope_Protection_Enabled");
-        op.go_to_boot_before = r.Flag("Ope_GoToBoot_Before");
-        op.go_to_app_before = r.Flag("Ope_GoToApp_Before");
-        const QString ip = r.Text("Ope_IP_Address", false);
-        op.ip_address = ip.isEmpty() ? job.ip_address : r.Address(ip, "Ope_IP_Address");
-        op.port = r.Port("Ope_Port");
-        op.port_sec = r.Port("Ope_Port_Sec");
-        op.erase_memory = r.Flag("Ope_Erase_Memory");
-        op.file_name = r.Text("Ope_FileName");
+        op.protection_enabled = r.Flag(Job_Xml::Ope_Protection_Enabled);
+        op.go_to_boot_before = r.Flag(Job_Xml::Ope_GoToBoot_Before);
+        op.go_to_app_before = r.Flag(Job_Xml::Ope_GoToApp_Before);
+        const QString ip = r.Text(Job_Xml::Ope_IP_Address, false);
+        op.ip_address = ip.isEmpty() ? job.ip_address : r.Address(ip, Job_Xml::Ope_IP_Address);
+        op.port = r.Port(Job_Xml::Ope_Port);
+        op.port_sec = r.Port(Job_Xml::Ope_Port_Sec);
+        op.erase_memory = r.Flag(Job_Xml::Ope_Erase_Memory);
+        op.file_name = r.Text(Job_Xml::Ope_FileName);
         if (r.ok() && op.file_name.isEmpty())
-            r.Fail("Ope_FileName", QStringLiteral("is empty"));
-        op.start_address = r.Number("Ope_Start_Address", 0xFFFFFFFFu);
-        op.memory_type = quint8(r.Number("Ope_Memory_Type", 255));
-        op.bank_type = quint8(r.Number("Ope_Bank_Type", 255));
-        op.read_back = r.Flag("Ope_Read_Back");
-        op.write_css = r.Flag("Ope_Write_CSS");
+            r.Fail(Job_Xml::Ope_FileName, QStringLiteral("is empty"));
+        op.start_address = r.Number(Job_Xml::Ope_Start_Address, 0xFFFFFFFFu);
+        op.memory_type = quint8(r.Number(Job_Xml::Ope_Memory_Type, 255));
+        op.bank_type = quint8(r.Number(Job_Xml::Ope_Bank_Type, 255));
+        op.read_back = r.Flag(Job_Xml::Ope_Read_Back);
+        op.write_css = r.Flag(Job_Xml::Ope_Write_CSS);
         if (op.write_css) {
-            op.address_css = r.Number("Ope_Address_CSS", 0xFFFFFFFFu);
-            op.command_css = quint8(r.Number("Ope_Command_CSS", 255));
+            op.address_css = r.Number(Job_Xml::Ope_Address_CSS, 0xFFFFFFFFu);
+            op.command_css = quint8(r.Number(Job_Xml::Ope_Command_CSS, 255));
         }
-        op.write_internal_data = r.Flag("Ope_Write_Internal_Data");
+        op.write_internal_data = r.Flag(Job_Xml::Ope_Write_Internal_Data);
         if (op.write_internal_data) {
-            op.wid_address = r.Number("Ope_WID_Address", 0xFFFFFFFFu);
-            op.wid_command = quint8(r.Number("Ope_WID_Command", 255));
+            op.wid_address = r.Number(Job_Xml::Ope_WID_Address, 0xFFFFFFFFu);
+            op.wid_command = quint8(r.Number(Job_Xml::Ope_WID_Command, 255));
             bool hex_ok = false;
-            const QString data = r.Text("Ope_WID_Data", false);
+            const QString data = r.Text(Job_Xml::Ope_WID_Data, false);
             op.wid_data = Hex_Bytes(data, hex_ok);
             if (!hex_ok || op.wid_data.isEmpty())
-                r.Fail("Ope_WID_Data", QStringLiteral("is \"%1\", not bytes in hexadecimal").arg(data));
+                r.Fail(Job_Xml::Ope_WID_Data,
+                       QStringLiteral("is \"%1\", not bytes in hexadecimal").arg(data));
         }
-        op.go_to_app_after = r.Flag("Ope_GoToApp_After");
+        op.go_to_app_after = r.Flag(Job_Xml::Ope_GoToApp_After);
         if (!r.ok()) {
             *error = r.error();
             return false;
@@ -166,24 +169,25 @@ bool Parse_Job(const QByteArray& xml, Update_Job& job, QString* error) {
         return false;
     }
     const QDomElement root = Root_Element(doc);
-    if (root.tagName() != QLatin1String("Ethernet_Update")) {
-        *error = QStringLiteral("the job's root element is \"%1\", not Ethernet_Update").arg(root.tagName());
+    if (root.tagName() != QLatin1String(Job_Xml::Root)) {
+        *error = QStringLiteral("the job's root element is \"%1\", not %2")
+                     .arg(root.tagName(), QLatin1String(Job_Xml::Root));
         return false;
     }
     Reader r(root, QString());
-    job.title = r.Text("Title", false);
-    job.ip_text = r.Text("IP_Address_Dev");
+    job.title = r.Text(Job_Xml::Title, false);
+    job.ip_text = r.Text(Job_Xml::IP_Address_Dev);
     if (r.ok())
-        job.ip_address = r.Address(job.ip_text, "IP_Address_Dev");
-    job.application_port = r.Port("Application_Port");
-    job.boot_port = r.Port("Boot_Port");
-    job.boot_port_sec = r.Port("Boot_Port_Sec");
-    const QDomElement protections = root.firstChildElement(QStringLiteral("Protections"));
-    for (QDomElement p = protections.firstChildElement(QStringLiteral("Protection")); r.ok() && !p.isNull();
-         p = p.nextSiblingElement(QStringLiteral("Protection"))) {
+        job.ip_address = r.Address(job.ip_text, Job_Xml::IP_Address_Dev);
+    job.application_port = r.Port(Job_Xml::Application_Port);
+    job.boot_port = r.Port(Job_Xml::Boot_Port);
+    job.boot_port_sec = r.Port(Job_Xml::Boot_Port_Sec);
+    const QDomElement protections = root.firstChildElement(QLatin1String(Job_Xml::Protections));
+    for (QDomElement p = protections.firstChildElement(QLatin1String(Job_Xml::Protection));
+         r.ok() && !p.isNull(); p = p.nextSiblingElement(QLatin1String(Job_Xml::Protection))) {
         int v = 0;
         if (!Try_Str_To_Int(Trim(p.text()), v))
-            r.Fail("Protection", QStringLiteral("is \"%1\", not a number").arg(Trim(p.text())));
+            r.Fail(Job_Xml::Protection, QStringLiteral("is \"%1\", not a number").arg(Trim(p.text())));
         job.protections.append(quint32(v));
     }
     if (!r.ok()) {
@@ -192,12 +196,12 @@ bool Parse_Job(const QByteArray& xml, Update_Job& job, QString* error) {
     }
     if (!Read_List(root, QString(), job, job.standard, error))
         return false;
-    const QDomElement esp32 = root.firstChildElement(QStringLiteral("ESP32"));
+    const QDomElement esp32 = root.firstChildElement(QLatin1String(Job_Xml::ESP32));
     if (esp32.isNull()) {
-        *error = QStringLiteral("ESP32 is missing");
+        *error = QLatin1String(Job_Xml::ESP32) + QStringLiteral(" is missing");
         return false;
     }
-    return Read_List(esp32, QStringLiteral("ESP32"), job, job.esp32, error);
+    return Read_List(esp32, QLatin1String(Job_Xml::ESP32), job, job.esp32, error);
 }
 
 bool Read_Job(const QString& path, Update_Job& job, QString* error) {
@@ -238,15 +242,10 @@ bool Check_Files(const Job_List& list, QString* error) {
 }
 
 bool Check_Bank_Sizes(const Update_Job& job, QString* error) {
-    using namespace USaveBincc;
-    static const struct {
-        const char* name;
-        qint64 size;
-    } banks[] = {{Bank_File, Bank_Size}, {ESP32_1_File, ESP32_1_Size}, {ESP32_2_File, ESP32_2_Size}};
     for (const Job_List* list : {&job.standard, &job.esp32})
         for (const Job_Operation& op : list->operations) {
             const QFileInfo fi(QDir::fromNativeSeparators(op.file_name));
-            for (const auto& b : banks)
+            for (const USaveBincc::Bank_File_Info& b : USaveBincc::Bank_Files)
                 if (fi.fileName() == QLatin1String(b.name) && fi.isFile() && fi.size() != b.size) {
                     if (error)
                         *error =

@@ -11,13 +11,14 @@ namespace UBoot {
 
 namespace {
 
-constexpr const char* Bank_Names[3] = {"bank.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"};
-constexpr const char* Crc_Elements[3] = {"Bank_CRC", "Bank_ESP32_1_CRC", "Bank_ESP32_2_CRC"};
+// The CRC of each bank file, in the order of USaveBincc::Bank_Files.
+constexpr const char* Crc_Elements[] = {"Bank_CRC", "Bank_ESP32_1_CRC", "Bank_ESP32_2_CRC"};
+static_assert(std::size(Crc_Elements) == USaveBincc::Bank_File_Count);
 
 } // namespace
 
 QString Last_Update_Path(const QString& project_dir) {
-    return project_dir + QStringLiteral("/bin/") + QLatin1String(Last_Update_File_Name);
+    return UComon::Join_Path(USaveBincc::Bank_Folder(project_dir), QLatin1String(Last_Update_File_Name));
 }
 
 bool Record_Last_Update(const QString& project_dir, const QString& address, const QDateTime& time,
@@ -26,7 +27,7 @@ bool Record_Last_Update(const QString& project_dir, const QString& address, cons
     QDomElement root = doc.createElement(QStringLiteral("Last_Update"));
     doc.appendChild(root);
     for (int i = 0; i < 3; ++i) {
-        QFile f(project_dir + QStringLiteral("/bin/") + QLatin1String(Bank_Names[i]));
+        QFile f(USaveBincc::Bank_File_Path(project_dir, i));
         if (!f.open(QIODevice::ReadOnly)) {
             if (problem)
                 *problem = UComon::Make_Problem(

@@ -4,6 +4,7 @@
 #include "common/Ip_Address.h"
 #include "common/Xml_File.h"
 #include "image/Bank_Dump.h"
+#include "image/Config_Image.h"
 #include "tools/converter_sim/Sim_Converter.h"
 #include "update/Job_File.h"
 
@@ -43,18 +44,6 @@ void Say(const QString& s) {
     std::fputs(qPrintable(s + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
 }
-
-struct Bank_Place {
-    const char* file;
-    quint32 address;
-    quint32 size;
-    bool esp32;
-};
-constexpr Bank_Place Bank_Places[] = {
-    {"bank.bin", 0x66000, 10496, false},
-    {"bank_ESP32_1.bin", 0x09000, 2048, true},
-    {"bank_ESP32_2.bin", 0x310000, 8448, true},
-};
 
 class Simulator : public QObject {
 public:
@@ -104,10 +93,11 @@ public:
                        .arg(name)
                        .toUtf8();
         }
-        for (const Bank_Place& b : Bank_Places) {
-            const QString path = Join(dir, QLatin1String(b.file));
-            if (b.esp32 == converter_.esp32() && m.Is_Written(b.address, b.size)) {
-                ok = Write_File(path, m.Read(b.address, b.size)) && ok;
+        // Where the update job puts the bank files of this hardware.
+        for (const USaveBincc::Bank_File_Info& b : USaveBincc::Bank_Files) {
+            const QString path = Join(dir, QLatin1String(b.name));
+            if (b.esp32 == converter_.esp32() && m.Is_Written(b.address, quint32(b.size))) {
+                ok = Write_File(path, m.Read(b.address, quint32(b.size))) && ok;
                 banks->append(path);
             } else {
                 QFile::remove(path); // no stale bank of an earlier run
