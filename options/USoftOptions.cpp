@@ -88,9 +88,17 @@ TFSoftOptions::TFSoftOptions(QWidget* parent) : TDialog_Base(parent) {
     Btn_Check_Update = new TLbButton(TS_Con_Options, QStyle::SP_BrowserReload, 200, 28);
     Btn_Check_Update->setObjectName(QStringLiteral("Btn_Check_Update"));
     Btn_Check_Update->move(40, 80);
-    LL_Check_Update = new QLabel(TS_Con_Options);
+    // The answer, in a keyboard stop that takes the focus while it shows the download link.
+    P_Check_Update = new TChoice_Frame(TS_Con_Options);
+    P_Check_Update->setObjectName(QStringLiteral("P_Check_Update"));
+    P_Check_Update->setGeometry(40 - Slot_Margin_X, 120 - Slot_Margin_Y, page_w - 56 + 2 * Slot_Margin_X,
+                                60 + 2 * Slot_Margin_Y);
+    P_Check_Update->setFocusPolicy(Qt::NoFocus);
+    connect(P_Check_Update, &TChoice_Frame::Chosen, this,
+            [this] { LL_Check_UpdateLinkClick(Download_Page_Url(Update_Host).toString()); });
+    LL_Check_Update = new QLabel(P_Check_Update);
     LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
-    LL_Check_Update->setGeometry(40, 120, page_w - 56, 60);
+    LL_Check_Update->setGeometry(Slot_Margin_X, Slot_Margin_Y, page_w - 56, 60);
     LL_Check_Update->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LL_Check_Update->setTextFormat(Qt::RichText);
     LL_Check_Update->setWordWrap(true);
@@ -115,7 +123,8 @@ TFSoftOptions::TFSoftOptions(QWidget* parent) : TDialog_Base(parent) {
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
 
     // Tab follows the reading order: the page tabs, the shown page, then OK and Cancel.
-    const QList<QWidget*> order = {PC_Options,
+    // (The tab bar itself: the page widget would count its pages as its own part.)
+    const QList<QWidget*> order = {PC_Options->focusProxy(),
                                    P_L[0],
                                    P_L[1],
                                    P_L[2],
@@ -127,14 +136,13 @@ TFSoftOptions::TFSoftOptions(QWidget* parent) : TDialog_Base(parent) {
                                    CB_En_Con,
                                    CB_Update,
                                    Btn_Check_Update,
-                                   LL_Check_Update,
+                                   P_Check_Update,
                                    CB_Soft_Set_Jump_Table,
                                    CB_DoubleClick_Auto_Size,
                                    Btn_OK,
                                    Btn_Cancel};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
-    LL_Check_Update->installEventFilter(this);
 
     Set_Client_Size(Client_W, Client_H);
     PC_Options->setCurrentWidget(TS_Con_Options);
@@ -183,6 +191,7 @@ void TFSoftOptions::FormShow() {
     Create_Lang_List();
     Update_CheckBox();
     LL_Check_Update->hide();
+    P_Check_Update->setFocusPolicy(Qt::NoFocus);
     PC_Options->setCurrentWidget(TS_Language);
     // The keyboard starts at the page tabs, never on a control of a page not shown.
     PC_Options->setFocus(Qt::OtherFocusReason);
@@ -279,13 +288,6 @@ bool TFSoftOptions::eventFilter(QObject* o, QEvent* e) {
         for (int k = 0; k < 6; ++k)
             if (o == P_L[k] && Move_Slot_Focus(k, key->key()))
                 return true;
-        // The download link answers Space as the other choices of the window do.
-        if (o == LL_Check_Update && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier &&
-            Check_Result == Version_Result::Newer && !Version_Job->Running()) {
-            if (!key->isAutoRepeat())
-                LL_Check_UpdateLinkClick(Download_Page_Url(Update_Host).toString());
-            return true;
-        }
     }
     return TDialog_Base::eventFilter(o, e);
 }
@@ -373,11 +375,17 @@ void TFSoftOptions::Version_Checked(Version_Result result) {
 }
 
 void TFSoftOptions::Show_Check_Result() {
-    // Only the download link is a keyboard stop; Enter opens it, as a click does.
+    // Only the download link is a keyboard stop; Space or Enter opens it, as a click does.
     const bool link = !Version_Job->Running() && Check_Result == Version_Result::Newer;
-    LL_Check_Update->setTextInteractionFlags(link ? Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard
-                                                  : Qt::LinksAccessibleByMouse);
-    LL_Check_Update->setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus); // a click leaves the focus alone
+    P_Check_Update->setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);
+    if (link) {
+        const QFontMetrics fm(LL_Check_Update->font());
+        const QRect text = fm.boundingRect(QRect(0, 0, LL_Check_Update->width(), LL_Check_Update->height()),
+                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, T(314));
+        P_Check_Update->Set_Focus_Rect(
+            text.translated(LL_Check_Update->pos())
+                .adjusted(-Slot_Margin_X + 1, -Slot_Margin_Y + 1, Slot_Margin_X, Slot_Margin_Y));
+    }
     if (Version_Job->Running()) {
         LL_Check_Update->setText(T(322).toHtmlEscaped());
     } else if (link) {

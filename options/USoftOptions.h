@@ -51,6 +51,7 @@ public:
     QCheckBox* CB_En_Con;
     QCheckBox* CB_Update;
     UComon::TLbButton* Btn_Check_Update;
+    UComon::TChoice_Frame* P_Check_Update;
     QLabel* LL_Check_Update;
     QCheckBox* CB_Soft_Set_Jump_Table;
     QCheckBox* CB_DoubleClick_Auto_Size;
