@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -96,6 +97,53 @@ void TLbButton::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QPushButton::keyPressEvent(e);
+}
+
+} // namespace UComon
+
+namespace UComon {
+
+TChoice_Frame::TChoice_Frame(QWidget* parent) : QWidget(parent) {
+    // Only the keyboard: a click chooses through the contents and leaves the focus
+    // (and the look) where it was.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TChoice_Frame::Set_Focus_Rect(const QRect& r) {
+    focus_rect_ = r;
+    update();
+}
+
+void TChoice_Frame::paintEvent(QPaintEvent*) {
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x6d, 0x9b, 0xd1), 1));
+    p.setBrush(Qt::NoBrush);
+    const QRect r = (focus_rect_.isEmpty() ? rect() : focus_rect_ & rect()).adjusted(0, 0, -1, -1);
+    p.drawRoundedRect(QRectF(r).translated(0.5, 0.5), 3, 3);
+}
+
+void TChoice_Frame::keyPressEvent(QKeyEvent* e) {
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        if (!e->isAutoRepeat())
+            emit Chosen();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TChoice_Frame::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void TChoice_Frame::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 } // namespace UComon

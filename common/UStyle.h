@@ -38,4 +38,29 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
+// A keyboard stop for what otherwise only reacts to the mouse (a picture and its
+// name, a link): Tab reaches it, it shows the focus with the blue border of the
+// buttons, and Space or Enter sends Chosen(), as a click on its contents does.
+// The pictures and texts inside it are its children and keep their look; the
+// mouse is left to them. Other keys (the arrows) go on to the parent.
+class TChoice_Frame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TChoice_Frame(QWidget* parent);
+    // Where the focus border is drawn, in the frame's own coordinates; empty: all of it.
+    void Set_Focus_Rect(const QRect& r);
+
+signals:
+    void Chosen();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    QRect focus_rect_;
+};
+
 } // namespace UComon

@@ -77,16 +77,29 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent) {
     Label10 = label("Label10", 240, 77, QStringLiteral("Label10"));
     Label8 = label("Label8", 128, 93, QStringLiteral("Document Code :"));
     Label12 = label("Label12", 240, 93, QStringLiteral("Label12"));
-    Label4 = label("Label4", 316, 131, QString::fromLatin1(Maker_Web_Host).mid(4));
+    // The link sits in a keyboard stop two pixels wider on each side, at its own place.
+    constexpr int Link_X = 316, Link_Y = 131, Margin = 2;
+    P_Link = new TChoice_Frame(this);
+    P_Link->setObjectName(QStringLiteral("P_Link"));
+    Label4 = Make_Label(P_Link);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setText(QString::fromLatin1(Maker_Web_Host).mid(4));
     Label4->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    Label4->adjustSize();
+    Label4->move(Margin, Margin);
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->installEventFilter(this);
+    P_Link->setGeometry(Link_X - Margin, Link_Y - Margin, Label4->width() + 2 * Margin,
+                        Label4->height() + 2 * Margin);
+    connect(P_Link, &TChoice_Frame::Chosen, this, &TFAbout::Label4Click);
 
     LbButton1 = new TLbButton(this, QStyle::SP_CustomBase, 81, 22);
     LbButton1->setObjectName(QStringLiteral("LbButton1"));
     LbButton1->move(32, 115);
     LbButton1->setText(QStringLiteral("OK"));
     connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
+    // OK first, then the link: Enter on opening closes the window, as before.
+    setTabOrder(LbButton1, P_Link);
     setFixedSize(425, 148);
 }
 
@@ -94,6 +107,7 @@ void TFAbout::FormShow() {
     Image_Second_Logo->hide();
     Image2->show();
     Label4->show();
+    LbButton1->setFocus(Qt::OtherFocusReason);
     Label2->setText(QString::fromLatin1(Software_Desc));
     Label2->adjustSize();
     Label9->setText(QString::fromLatin1(Software_Code));

@@ -6,8 +6,9 @@
 #include <QLabel>
 
 namespace UComon {
+class TChoice_Frame;
 class TLbButton;
-}
+} // namespace UComon
 
 class TFAbout : public QDialog {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     QLabel* Label8;
     QLabel* Label12;
     QLabel* Label4;
+    // The keyboard stop of the home-page link Label4 (the logo opens the same page).
+    UComon::TChoice_Frame* P_Link;
     UComon::TLbButton* LbButton1;
 
 protected:

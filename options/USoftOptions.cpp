@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QUrl>
@@ -18,6 +19,8 @@ using namespace UComon;
 namespace {
 constexpr int Client_W = 470, Client_H = 384;
 constexpr int Slot_Col_X[2] = {24, 238}, Slot_Top = 36, Slot_Step = 54;
+// Room around a slot's picture and name for the focus border.
+constexpr int Slot_Margin_X = 4, Slot_Margin_Y = 3;
 } // namespace
 
 TFSoftOptions::TFSoftOptions(QWidget* parent) : TDialog_Base(parent) {
@@ -43,15 +46,21 @@ TFSoftOptions::TFSoftOptions(QWidget* parent) : TDialog_Base(parent) {
     L_Sel_Lang->setGeometry(12, 10, page_w - 24, 18);
     for (int k = 0; k < 6; ++k) {
         const int x = Slot_Col_X[k / 3], y = Slot_Top + (k % 3) * Slot_Step;
-        I_L[k] = new QLabel(TS_Language);
+        P_L[k] = new TChoice_Frame(TS_Language);
+        P_L[k]->setObjectName(QStringLiteral("P_L%1").arg(k + 1));
+        P_L[k]->setGeometry(x - Slot_Margin_X, y - Slot_Margin_Y, 206 + 2 * Slot_Margin_X,
+                            48 + 2 * Slot_Margin_Y);
+        P_L[k]->installEventFilter(this);
+        connect(P_L[k], &TChoice_Frame::Chosen, this, [this, k] { LangClick(k + 1); });
+        I_L[k] = new QLabel(P_L[k]);
         I_L[k]->setObjectName(QStringLiteral("I_L%1").arg(k + 1));
-        I_L[k]->setGeometry(x, y, 48, 48);
+        I_L[k]->setGeometry(Slot_Margin_X, Slot_Margin_Y, 48, 48);
         I_L[k]->setAlignment(Qt::AlignCenter);
         I_L[k]->setCursor(Qt::PointingHandCursor);
         I_L[k]->installEventFilter(this);
-        L_L[k] = Make_Label(TS_Language);
+        L_L[k] = Make_Label(P_L[k]);
         L_L[k]->setObjectName(QStringLiteral("L_L%1").arg(k + 1));
-        L_L[k]->setGeometry(x + 56, y + 15, 150, 18);
+        L_L[k]->setGeometry(Slot_Margin_X + 56, Slot_Margin_Y + 15, 150, 18);
         L_L[k]->setCursor(Qt::PointingHandCursor);
         L_L[k]->installEventFilter(this);
     }
@@ -80,9 +89,17 @@ TFSoftOptions::TFSoftOptions(QWidget* parent) : TDialog_Base(parent) {
     Btn_Check_Update = new TLbButton(TS_Con_Options, QStyle::SP_BrowserReload, 200, 28);
     Btn_Check_Update->setObjectName(QStringLiteral("Btn_Check_Update"));
     Btn_Check_Update->move(40, 80);
-    LL_Check_Update = new QLabel(TS_Con_Options);
+    // The answer, in a keyboard stop that takes the focus while it shows the download link.
+    P_Check_Update = new TChoice_Frame(TS_Con_Options);
+    P_Check_Update->setObjectName(QStringLiteral("P_Check_Update"));
+    P_Check_Update->setGeometry(40 - Slot_Margin_X, 120 - Slot_Margin_Y, page_w - 56 + 2 * Slot_Margin_X,
+                                60 + 2 * Slot_Margin_Y);
+    P_Check_Update->setFocusPolicy(Qt::NoFocus);
+    connect(P_Check_Update, &TChoice_Frame::Chosen, this,
+            [this] { LL_Check_UpdateLinkClick(Download_Page_Url(Update_Host).toString()); });
+    LL_Check_Update = new QLabel(P_Check_Update);
     LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
-    LL_Check_Update->setGeometry(40, 120, page_w - 56, 60);
+    LL_Check_Update->setGeometry(Slot_Margin_X, Slot_Margin_Y, page_w - 56, 60);
     LL_Check_Update->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LL_Check_Update->setTextFormat(Qt::RichText);
     LL_Check_Update->setWordWrap(true);
@@ -105,6 +122,29 @@ TFSoftOptions::TFSoftOptions(QWidget* parent) : TDialog_Base(parent) {
         connect(cb, &QCheckBox::toggled, this, &TFSoftOptions::CB_En_ConClick);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
+
+    // Tab follows the reading order: the page tabs, the shown page, then OK and Cancel.
+    // (The tab bar itself: the page widget would count its pages as its own part.)
+    const QList<QWidget*> order = {PC_Options->focusProxy(),
+                                   P_L[0],
+                                   P_L[1],
+                                   P_L[2],
+                                   P_L[3],
+                                   P_L[4],
+                                   P_L[5],
+                                   Btn_Prev,
+                                   Btn_Next,
+                                   CB_En_Con,
+                                   CB_Update,
+                                   Btn_Check_Update,
+                                   P_Check_Update,
+                                   CB_Soft_Set_Jump_Table,
+                                   CB_DoubleClick_Auto_Size,
+                                   Btn_OK,
+                                   Btn_Cancel};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
     Set_Client_Size(Client_W, Client_H);
     PC_Options->setCurrentWidget(TS_Con_Options);
     Set_Lang();
@@ -152,7 +192,10 @@ void TFSoftOptions::FormShow() {
     Create_Lang_List();
     Update_CheckBox();
     LL_Check_Update->hide();
+    P_Check_Update->setFocusPolicy(Qt::NoFocus);
     PC_Options->setCurrentWidget(TS_Language);
+    // The keyboard starts at the page tabs, never on a control of a page not shown.
+    PC_Options->setFocus(Qt::OtherFocusReason);
     CB_En_Con->setChecked(Enable_Internet);
     CB_Update->setChecked(Enable_Update);
     CB_Soft_Set_Jump_Table->setChecked(Enable_Jump_Field_Tables);
@@ -188,14 +231,13 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
     Btn_Next->setVisible(Num_Page < pages); // also hidden when there is no language at all
     const int n = qBound(0, count - (Num_Page - 1) * 6, 6);
     for (int k = 0; k < 6; ++k) {
-        if (k >= n) {
-            I_L[k]->hide();
-            L_L[k]->hide();
+        if (k >= n) { // an empty slot: neither shown nor reached with Tab
+            P_L[k]->hide();
             continue;
         }
         const QString name = SL_Languages.at((Num_Page - 1) * 6 + k).chopped(4);
         L_L[k]->setText(name);
-        L_L[k]->show();
+        P_L[k]->show();
         QString flag = Join_Path(Language_Dir, name + QStringLiteral(".bmp"));
         if (!QFileInfo(flag).isFile())
             flag = Join_Path(Language_Dir, QStringLiteral("DefaultFlag.bmp"));
@@ -207,10 +249,19 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
             I_L[k]->clear();
             I_L[k]->hide();
         }
+        // The focus border closes round the picture and the name as written.
+        QRect name_rect = L_L[k]->geometry();
+        name_rect.setWidth(qMin(name_rect.width(), L_L[k]->fontMetrics().horizontalAdvance(name) + 1));
+        const QRect drawn = I_L[k]->isHidden() ? name_rect : name_rect | I_L[k]->geometry();
+        P_L[k]->Set_Focus_Rect(
+            drawn.adjusted(-Slot_Margin_X + 1, -Slot_Margin_Y + 1, Slot_Margin_X - 1, Slot_Margin_Y - 1));
     }
 }
 
 void TFSoftOptions::Btn_NextClick(QWidget* sender) {
+    // Pressed from the keyboard, a page button that goes away with the last page
+    // hands the focus to the other one, so that the user can page back at once.
+    const bool had_focus = sender && focusWidget() == sender;
     if (sender == Btn_Next) {
         if (Page_Count() >= Show_Page + 1)
             ++Show_Page;
@@ -219,6 +270,10 @@ void TFSoftOptions::Btn_NextClick(QWidget* sender) {
             --Show_Page;
     }
     Update_Lang_Page(Show_Page);
+    if (had_focus && sender->isHidden()) {
+        QWidget* other = sender == Btn_Next ? Btn_Prev : Btn_Next;
+        (other->isVisible() ? other : static_cast<QWidget*>(P_L[0]))->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool TFSoftOptions::eventFilter(QObject* o, QEvent* e) {
@@ -229,7 +284,43 @@ bool TFSoftOptions::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
     }
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        for (int k = 0; k < 6; ++k)
+            if (o == P_L[k] && Move_Slot_Focus(k, key->key()))
+                return true;
+    }
     return TDialog_Base::eventFilter(o, e);
+}
+
+bool TFSoftOptions::Move_Slot_Focus(int from, int key) {
+    // Down and Up go through the list (down the first column, then the second);
+    // Left and Right cross to the other column, to its last name if the row is empty.
+    int to;
+    switch (key) {
+    case Qt::Key_Down:
+        to = from + 1;
+        break;
+    case Qt::Key_Up:
+        to = from - 1;
+        break;
+    case Qt::Key_Right:
+        to = from < 3 ? from + 3 : from;
+        break;
+    case Qt::Key_Left:
+        to = from >= 3 ? from - 3 : from;
+        break;
+    default:
+        return false;
+    }
+    int shown = 0;
+    while (shown < 6 && !P_L[shown]->isHidden())
+        ++shown;
+    if (key == Qt::Key_Right && to >= shown && shown > 3)
+        to = shown - 1;
+    if (to >= 0 && to < shown && to != from)
+        P_L[to]->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void TFSoftOptions::LangClick(int slot) {
@@ -285,9 +376,20 @@ void TFSoftOptions::Version_Checked(Version_Result result) {
 }
 
 void TFSoftOptions::Show_Check_Result() {
+    // Only the download link is a keyboard stop; Space or Enter opens it, as a click does.
+    const bool link = !Version_Job->Running() && Check_Result == Version_Result::Newer;
+    P_Check_Update->setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);
+    if (link) {
+        const QFontMetrics fm(LL_Check_Update->font());
+        const QRect text = fm.boundingRect(QRect(0, 0, LL_Check_Update->width(), LL_Check_Update->height()),
+                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, T(314));
+        P_Check_Update->Set_Focus_Rect(
+            text.translated(LL_Check_Update->pos())
+                .adjusted(-Slot_Margin_X + 1, -Slot_Margin_Y + 1, Slot_Margin_X, Slot_Margin_Y));
+    }
     if (Version_Job->Running()) {
         LL_Check_Update->setText(T(322).toHtmlEscaped());
-    } else if (Check_Result == Version_Result::Newer) {
+    } else if (link) {
         LL_Check_Update->setText(
             QStringLiteral("<a href=\"%1\">%2</a>")
                 .arg(Download_Page_Url(Update_Host).toString().toHtmlEscaped(), T(314).toHtmlEscaped()));

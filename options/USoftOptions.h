@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/UDialog_Base.h"
+#include "common/UStyle.h"
 #include "options/Version_Check.h"
 
 #include <QCheckBox>
@@ -40,6 +41,8 @@ public:
     QWidget* TS_Con_Options;
     QWidget* TS_Soft_Settings;
     QLabel* L_Sel_Lang;
+    // Each language slot: its picture and name, inside the keyboard stop that chooses it.
+    UComon::TChoice_Frame* P_L[6];
     QLabel* I_L[6];
     QLabel* L_L[6];
     UComon::TLbButton* Btn_Prev;
@@ -48,6 +51,7 @@ public:
     QCheckBox* CB_En_Con;
     QCheckBox* CB_Update;
     UComon::TLbButton* Btn_Check_Update;
+    UComon::TChoice_Frame* P_Check_Update;
     QLabel* LL_Check_Update;
     QCheckBox* CB_Soft_Set_Jump_Table;
     QCheckBox* CB_DoubleClick_Auto_Size;
@@ -64,4 +68,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // Moves the focus from slot `from` (0..5) with an arrow key; false for other keys.
+    bool Move_Slot_Focus(int from, int key);
 };

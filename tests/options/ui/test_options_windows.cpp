@@ -50,6 +50,19 @@ QStringList Visible_Slots(TFSoftOptions* o) {
     return l;
 }
 
+// The keyboard works in the active window only: focus events and the link focus of
+// labels are not sent to a window in the background.
+void Activate(QWidget* w) {
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// Presses `key` on the focused control and returns the control focused after it.
+QWidget* Press(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(window->focusWidget(), Qt::Key(key), mods);
+    return window->focusWidget();
+}
+
 } // namespace
 
 TEST(Options_Languages, PagesForSevenSixAndNoFiles) {
@@ -213,6 +226,97 @@ TEST(Options_Languages, AChosenLanguageRelabelsEveryWindow) {
         EXPECT_EQ(window->windowTitle().toStdString(), title) << window->objectName().toStdString();
 }
 
+TEST(Options_Keyboard, TabArrowsAndSpaceOrEnterChooseALanguageAsAClickDoes) {
+    Program p;
+    p.add_languages({"English", "Espanol", "Francais", "Italiano", "L5", "L6"}); // and Deutsch: 7
+    p.write("LANGUAGE/Deutsch.lng", "STR0 = Anfang\r\nSTR304 = Sprache : \r\n");
+    Recorder r;
+    p.start();
+    Open_Options(r, [&](TFSoftOptions* o) {
+        Activate(o);
+        // Reading order from the page tabs: the six names, the page button, OK, Cancel.
+        EXPECT_EQ(o->focusWidget(), o->PC_Options->focusProxy());
+        QList<QWidget*> seen;
+        for (int i = 0; i < 9; ++i)
+            seen << Press(o, Qt::Key_Tab);
+        EXPECT_EQ(seen, (QList<QWidget*>{o->P_L[0], o->P_L[1], o->P_L[2], o->P_L[3], o->P_L[4], o->P_L[5],
+                                         o->Btn_Next, o->Btn_OK, o->Btn_Cancel}));
+        EXPECT_TRUE(r.messages.isEmpty()); // passing by chooses nothing
+        // Enter on the last page button pages on and leaves the focus on the way back.
+        o->Btn_Next->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Press(o, Qt::Key_Return), o->Btn_Prev);
+        EXPECT_EQ(o->Show_Page, 2);
+        EXPECT_EQ(Press(o, Qt::Key_Backtab), o->P_L[0]);
+        EXPECT_EQ(Press(o, Qt::Key_Backtab), o->PC_Options->focusProxy());
+        EXPECT_EQ(Press(o, Qt::Key_Tab), o->P_L[0]);
+        EXPECT_EQ(Press(o, Qt::Key_Tab), o->Btn_Prev);
+        EXPECT_EQ(Press(o, Qt::Key_Space), o->Btn_Next);
+        EXPECT_EQ(o->Show_Page, 1);
+
+        // The arrows: down the list, across the columns, no further than the ends.
+        o->P_L[0]->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Press(o, Qt::Key_Up), o->P_L[0]);
+        EXPECT_EQ(Press(o, Qt::Key_Down), o->P_L[1]);
+        EXPECT_EQ(Press(o, Qt::Key_Right), o->P_L[4]);
+        EXPECT_EQ(Press(o, Qt::Key_Right), o->P_L[4]);
+        EXPECT_EQ(Press(o, Qt::Key_Up), o->P_L[3]);
+        EXPECT_EQ(Press(o, Qt::Key_Up), o->P_L[2]);
+        EXPECT_EQ(Press(o, Qt::Key_Left), o->P_L[2]);
+        EXPECT_EQ(Press(o, Qt::Key_Down), o->P_L[3]);
+        EXPECT_EQ(Press(o, Qt::Key_Left), o->P_L[0]);
+        EXPECT_TRUE(r.messages.isEmpty());
+
+        // Space asks as a click does; No keeps the language, Yes (with Enter) loads it
+        // and every window follows.
+        EXPECT_EQ(o->L_Sel_Lang->text(), "Selected Language : English");
+        r.answers = {false};
+        EXPECT_EQ(Press(o, Qt::Key_Space), o->P_L[0]); // Deutsch
+        EXPECT_EQ(Forms::FDravianFirmWare->L_Begin->text(), "Begin");
+        r.answers = {true};
+        QTest::keyClick(o->P_L[0], Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(Forms::FDravianFirmWare->L_Begin->text(), "Anfang");
+        EXPECT_EQ(o->L_Sel_Lang->text(), "Sprache :Deutsch");
+        EXPECT_EQ(o->focusWidget(), o->P_L[0]);
+        EXPECT_EQ(o->Show_Page, 1);
+        // A key held down does not ask again and again.
+        QTest::simulateEvent(o->P_L[1], true, Qt::Key_Space, Qt::NoModifier, " ", true);
+        QTest::keyClick(o->P_L[1], Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(r.lines(), (QList<int>{316, 316}));
+        EXPECT_EQ(r.messages[0].text, "Do you want to change the Language from English to Deutsch?");
+        // OK from the keyboard keeps the choice.
+        o->Btn_OK->setFocus(Qt::TabFocusReason);
+        Press(o, Qt::Key_Return);
+        return o->result();
+    });
+    EXPECT_EQ(Current_Language, "Deutsch");
+}
+
+TEST(Options_Keyboard, EmptySlotsAreSkipped) {
+    Program p;
+    p.add_languages({"L1", "L2", "L3", "L4"});
+    Recorder r;
+    p.start();
+    Open_Options(r, [&](TFSoftOptions* o) {
+        Activate(o);
+        QList<QWidget*> seen;
+        for (int i = 0; i < 6; ++i)
+            seen << Press(o, Qt::Key_Tab);
+        EXPECT_EQ(seen,
+                  (QList<QWidget*>{o->P_L[0], o->P_L[1], o->P_L[2], o->P_L[3], o->Btn_OK, o->Btn_Cancel}));
+        o->Btn_OK->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Press(o, Qt::Key_Backtab), o->P_L[3]);
+        EXPECT_EQ(Press(o, Qt::Key_Down), o->P_L[3]); // nothing below the last name
+        // Right from a row with nothing beside it goes to the last name of that column.
+        for (int from : {1, 2}) {
+            o->P_L[from]->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(Press(o, Qt::Key_Right), o->P_L[3]) << from;
+        }
+        EXPECT_FALSE(o->P_L[4]->isVisible());
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(r.messages.isEmpty());
+}
+
 TEST(Options_Connection, EnabledStatesAndFlagsStoredOnOk) {
     Program p;
     Recorder r;
@@ -295,6 +399,19 @@ TEST(Options_Connection, ManualCheckSaysWhatItKnows) {
             if (c.line == 314) {
                 EXPECT_TRUE(o->LL_Check_Update->text().contains("http://" + c.host +
                                                                 "/Home/download/download.asp#GW51730"));
+                // The link is reached with Tab and opened with Enter or Space.
+                Activate(o);
+                o->PC_Options->setCurrentWidget(o->TS_Con_Options);
+                o->Btn_Check_Update->setFocus(Qt::TabFocusReason);
+                EXPECT_EQ(Press(o, Qt::Key_Tab), o->P_Check_Update);
+                Press(o, Qt::Key_Return);
+                Press(o, Qt::Key_Space);
+                EXPECT_EQ(r.urls, (QList<QUrl>{Download_Page_Url(c.host), Download_Page_Url(c.host)}));
+            } else {
+                Activate(o);
+                o->PC_Options->setCurrentWidget(o->TS_Con_Options);
+                o->Btn_Check_Update->setFocus(Qt::TabFocusReason);
+                EXPECT_EQ(Press(o, Qt::Key_Tab), o->Btn_OK); // no link: nothing to stop at
             }
             return int(QDialog::Rejected);
         });
@@ -358,4 +475,20 @@ TEST(Options_About, FixedTextsInEveryLanguageAndLinks) {
     ASSERT_EQ(r.urls.size(), 2);
     EXPECT_EQ(r.urls[0], r.urls[1]);
     EXPECT_EQ(r.urls[0], Home_Page_Url());
+
+    // From the keyboard: OK first, Tab to the link, Space or Enter opens it, Enter on OK closes.
+    r.urls.clear();
+    r.next_modal([](QDialog* d) {
+        auto* a = static_cast<TFAbout*>(d);
+        Activate(a);
+        EXPECT_EQ(a->focusWidget(), a->LbButton1);
+        EXPECT_EQ(Press(a, Qt::Key_Tab), a->P_Link);
+        Press(a, Qt::Key_Space);
+        Press(a, Qt::Key_Return);
+        EXPECT_EQ(Press(a, Qt::Key_Tab), a->LbButton1);
+        Press(a, Qt::Key_Return);
+        return a->result();
+    });
+    Forms::FDravianFirmWare->Btn_Click(Forms::FDravianFirmWare->Btn_Info);
+    EXPECT_EQ(r.urls, (QList<QUrl>{Home_Page_Url(), Home_Page_Url()}));
 }
