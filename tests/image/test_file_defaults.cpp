@@ -1,7 +1,7 @@
 // Where the image build takes other values than the windows for the same missing or
 // unusable entry of a project file. Each difference is intended and named in the
 // file's schema; these tables pin every one of them, and that there are no others.
-#include "test_image_helpers.h"
+#include "test_support/Image_Helpers.h"
 
 #include "comm_settings/ParGen.h"
 #include "common/Grid_Cells.h"
@@ -52,7 +52,7 @@ Parameter_Block Built_Parameters(const Project& p) {
 // For each number: what the window shows (and a reader gives) when the element is
 // missing, what the image takes for a missing element or a text that does not
 // convert, and what it takes when the project has no ParGen.xml.
-TEST(File_Defaults, ParGen_Image_Values_Differ_From_The_Window_Only_Where_Named) {
+TEST(File_Defaults, ParGenImageValuesDifferFromTheWindowOnlyWhereNamed) {
     struct Difference {
         int window_default;
         int image_fallback;
@@ -106,7 +106,7 @@ TEST(File_Defaults, ParGen_Image_Values_Differ_From_The_Window_Only_Where_Named)
 }
 
 // The DALI files: the same entry as the window loads it and as the image compiles it.
-TEST(File_Defaults, DALI_Window_And_Image_Read_These_Entries_Differently) {
+TEST(File_Defaults, DALIWindowAndImageReadTheseEntriesDifferently) {
     using UComon::Cell_Grid;
     struct Loaded {
         Cell_Grid devices, functions, rules;
