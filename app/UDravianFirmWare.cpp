@@ -2,6 +2,7 @@
 
 #include "app/Projects.h"
 #include "app/Settings.h"
+#include "app/UCopy_Project.h"
 #include "app/UForms.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
@@ -41,6 +42,9 @@ constexpr int Line_Converter_Current = 42;
 constexpr int Line_Changed_Since_Update = 43;
 constexpr int Line_Never_Sent = 44;
 constexpr int Line_Last_Update_Failed = 45;
+// The button that copies the active project, and its hint.
+constexpr int Line_Copy_Button = 52;
+constexpr int Line_Copy_Hint = 53;
 } // namespace
 
 TFDravianFirmWare::TFDravianFirmWare(const QString& program_dir, QWidget* parent) : QWidget(parent) {
@@ -132,6 +136,7 @@ void TFDravianFirmWare::Apply_Layout() {
     };
     Btn_New = step_button("Btn_New", QStyle::SP_FileIcon, 80, 112);
     Btn_Open = step_button("Btn_Open", QStyle::SP_DirOpenIcon, 258, 112);
+    Btn_Copy = step_button("Btn_Copy", QStyle::SP_FileDialogNewFolder, 436, 112);
     Btn_Prm_Gen = step_button("Btn_Prm_Gen", QStyle::SP_ComputerIcon, 80, 156);
     Btn_DALI_Access = step_button("Btn_DALI_Access", QStyle::SP_FileDialogListView, 80, 200);
     Btn_CreateBin = step_button("Btn_CreateBin", QStyle::SP_DriveNetIcon, 80, 244);
@@ -240,6 +245,8 @@ void TFDravianFirmWare::Set_Lang() {
     Btn_DALI_Access->setText(T(21));
     Btn_New->setToolTip(T(22));
     Btn_Open->setToolTip(T(23));
+    Btn_Copy->setText(T(Line_Copy_Button));
+    Btn_Copy->setToolTip(T(Line_Copy_Hint));
     Btn_Prm_Gen->setToolTip(T(24));
     Btn_DALI_Access->setToolTip(T(25));
     Btn_CreateBin->setToolTip(T(26));
@@ -281,6 +288,7 @@ void TFDravianFirmWare::Change_Language() {
     Set_Lang();
     Forms::FNew_Project->Set_Lang();
     Forms::FOpenConf->Set_Lang();
+    Forms::FCopy_Project->Set_Lang();
     Forms::FSoftOptions->Set_Lang();
     Forms::FBoot->Set_Lang();
     Forms::FParGen->Set_Lang();
@@ -368,7 +376,9 @@ void TFDravianFirmWare::Btn_Click(QWidget* button) {
         Error_Message(18);
         return;
     }
-    if (button == Btn_Prm_Gen)
+    if (button == Btn_Copy)
+        Copy_Project();
+    else if (button == Btn_Prm_Gen)
         Show_Modal(Forms::FParGen);
     else if (button == Btn_DALI_Access)
         Show_Modal(Forms::FDALI_Access);
@@ -387,6 +397,11 @@ void TFDravianFirmWare::Open_Project() {
         return;
     Activate_Project(Forms::FOpenConf->Name_Conf);
     Show_Configuration_Labels();
+}
+
+void TFDravianFirmWare::Copy_Project() {
+    if (Show_Modal(Forms::FCopy_Project) == QDialog::Accepted)
+        Show_Configuration_Labels();
 }
 
 void TFDravianFirmWare::Update_Device() {

@@ -1,5 +1,6 @@
 #include "app/UForms.h"
 
+#include "app/UCopy_Project.h"
 #include "app/UDravianFirmWare.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
@@ -15,6 +16,7 @@ namespace Forms {
 TFDravianFirmWare* FDravianFirmWare = nullptr;
 TFNew_Project* FNew_Project = nullptr;
 TFOpenConf* FOpenConf = nullptr;
+TFCopy_Project* FCopy_Project = nullptr;
 TFAbout* FAbout = nullptr;
 TFSoftOptions* FSoftOptions = nullptr;
 TFParGen* FParGen = nullptr;
@@ -27,6 +29,7 @@ void Create_All(const QString& program_dir) {
     // The modal windows are owned by the main window and centred over it.
     FNew_Project = new TFNew_Project(FDravianFirmWare);
     FOpenConf = new TFOpenConf(FDravianFirmWare);
+    FCopy_Project = new TFCopy_Project(FDravianFirmWare);
     FAbout = new TFAbout(FDravianFirmWare);
     FSoftOptions = new TFSoftOptions(FDravianFirmWare);
     FParGen = new TFParGen(FDravianFirmWare);
@@ -39,6 +42,7 @@ void Destroy_All() {
     FDravianFirmWare = nullptr;
     FNew_Project = nullptr;
     FOpenConf = nullptr;
+    FCopy_Project = nullptr;
     FAbout = nullptr;
     FSoftOptions = nullptr;
     FParGen = nullptr;

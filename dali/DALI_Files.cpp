@@ -23,6 +23,10 @@ const char* const Function_Attributes[] = {"Function", "Condition",     "Value",
 const char* const Rule_Attributes[] = {"DeviceSensor", "Type",     "ChannelNumber", "Instance",
                                        "Command",      "TimeSend", "TimeOut",       "Function",
                                        "Position",     "NumBytes", "Mnemonic"};
+const char* const Rule_Enable_Attribute = "Enable";
+// Endings of a device's element names after "DALI_ID_DEVICE_<n>_".
+const char* const Device_Min_Max_Ending = "MIN_MAN_VALUE";
+const char* const Device_Recall_Ending = "RECALL_LEVEL";
 
 File_Problem Problem(File_Problem::Kind kind, File_Problem::File file, const QString& path,
                      const QString& reason) {
@@ -106,6 +110,28 @@ QString File_Problem::Cli_Message(const std::function<QString(int)>& line_text) 
 
 QString Xml_Safe(const QString& text) { return UComon::Xml_Holdable_Text(text); }
 
+QStringList Function_Attribute_Names() {
+    QStringList names;
+    for (const char* a : Function_Attributes)
+        names << QLatin1String(a);
+    return names;
+}
+
+QStringList Rule_Attribute_Names() {
+    QStringList names{QLatin1String(Rule_Enable_Attribute)};
+    for (const char* a : Rule_Attributes)
+        names << QLatin1String(a);
+    return names;
+}
+
+QStringList Device_Option_Names() {
+    return {QLatin1String(Device_Min_Max_Ending), QLatin1String(Device_Recall_Ending)};
+}
+
+QString Device_Flag_Text(const QString& cell) {
+    return UComon::Trim(cell).toUpper() == QLatin1String("Y") ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 File_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
     if (!Ensure_Shape(devices, Device_Cols, Device_Count + 1))
         Init_Device_Grid(devices);
@@ -139,10 +165,10 @@ File_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
         const int r = n + 1;
         const QString base = QStringLiteral("DALI_ID_DEVICE_") + QString::number(n);
         devices.Set_Checked(DC_Enable, r, values.value(base) == one);
-        const auto min_max = values.constFind(base + QStringLiteral("_MIN_MAN_VALUE"));
+        const auto min_max = values.constFind(base + QLatin1Char('_') + QLatin1String(Device_Min_Max_Ending));
         if (min_max != values.constEnd())
             devices.Set_Checked(DC_Min_Max, r, *min_max == one);
-        const auto recall = values.constFind(base + QStringLiteral("_RECALL_LEVEL"));
+        const auto recall = values.constFind(base + QLatin1Char('_') + QLatin1String(Device_Recall_Ending));
         if (recall != values.constEnd())
             devices.Set_Text(DC_Recall, r, Check_ReCall_Level(*recall));
     }
@@ -153,15 +179,14 @@ QByteArray DALI_Devices_Bytes(const Cell_Grid& devices) {
     QByteArray bytes;
     QXmlStreamWriter w(&bytes);
     Start(w).writeStartElement(QStringLiteral("DALI_Access"));
-    auto flag = [&](int col, int r) {
-        return UComon::Trim(devices.Text(col, r)).toUpper() == QLatin1String("Y") ? QStringLiteral("1")
-                                                                                  : QStringLiteral("0");
-    };
+    auto flag = [&](int col, int r) { return Device_Flag_Text(devices.Text(col, r)); };
     for (int r = 1; r <= Device_Count && r < devices.Rows(); ++r) {
         const QString base = QStringLiteral("DALI_ID_DEVICE_") + QString::number(r - 1);
         w.writeTextElement(base, flag(DC_Enable, r));
-        w.writeTextElement(base + QStringLiteral("_MIN_MAN_VALUE"), flag(DC_Min_Max, r));
-        w.writeTextElement(base + QStringLiteral("_RECALL_LEVEL"), Xml_Safe(devices.Text(DC_Recall, r)));
+        w.writeTextElement(base + QLatin1Char('_') + QLatin1String(Device_Min_Max_Ending),
+                           flag(DC_Min_Max, r));
+        w.writeTextElement(base + QLatin1Char('_') + QLatin1String(Device_Recall_Ending),
+                           Xml_Safe(devices.Text(DC_Recall, r)));
     }
     Finish(w);
     return bytes;
@@ -227,7 +252,8 @@ File_Problem Load_DALI2_Rules(const QString& path, Cell_Grid& functions, Cell_Gr
             continue;
         }
         rules.Set_Checked(RC_Enable, r,
-                          e.attribute(QStringLiteral("Enable"), QStringLiteral("Y")) != QLatin1String("N"));
+                          e.attribute(QLatin1String(Rule_Enable_Attribute), QStringLiteral("Y")) !=
+                              QLatin1String("N"));
         for (int c = RC_DevSen; c < Rule_Cols; ++c)
             rules.Set_Text(c, r, e.attribute(QLatin1String(Rule_Attributes[c - RC_DevSen])));
     }
@@ -262,7 +288,7 @@ QByteArray DALI2_Rules_Bytes(const Cell_Grid& functions, const Cell_Grid& rules)
     const int used_rules = qMin(rules.Used_Rows(RC_DevSen), Rule_Count);
     for (int r = 1; r <= used_rules; ++r) {
         w.writeStartElement(QStringLiteral("row"));
-        w.writeAttribute(QStringLiteral("Enable"),
+        w.writeAttribute(QLatin1String(Rule_Enable_Attribute),
                          rules.Checked(RC_Enable, r) ? QStringLiteral("Y") : QStringLiteral("N"));
         for (int c = RC_DevSen; c < Rule_Cols; ++c)
             w.writeAttribute(QLatin1String(Rule_Attributes[c - RC_DevSen]), Xml_Safe(rules.Text(c, r)));

@@ -70,6 +70,18 @@ bool Save_DALI2_Rules(const QString& path, const UComon::Cell_Grid& functions, c
                       QString* reason = nullptr);
 QByteArray DALI2_Rules_Bytes(const UComon::Cell_Grid& functions, const UComon::Cell_Grid& rules);
 
+// The names of the two file formats, in the order the files hold them: the
+// attributes of a function row (columns 1 .. 7) and of a rule row ("Enable", then
+// columns 2 .. 12) of DALI2_Access.xml, and the endings of a device's element names
+// in DALI_Access.xml after "DALI_ID_DEVICE_<n>_" (Min-Max Value, Recall Level).
+QStringList Function_Attribute_Names();
+QStringList Rule_Attribute_Names();
+QStringList Device_Option_Names();
+
+// How DALI_Access.xml stores a device's Enable or Min-Max Value cell: "1" when the
+// cell, without surrounding blanks and in upper case, is "Y", else "0".
+QString Device_Flag_Text(const QString& cell);
+
 // The text without the characters that XML cannot hold (control characters other
 // than tab, line feed and carriage return; unpaired surrogates; U+FFFE, U+FFFF).
 QString Xml_Safe(const QString& text);
