@@ -5,6 +5,7 @@
 #include "app/UDravianFirmWare.h"
 #include "app/UForms.h"
 #include "common/Comon_State.h"
+#include "common/UStyle.h"
 #include "test_support/Recorder.h"
 #include "test_support/Temp_Program.h"
 #include "texts/Text_Table.h"
