@@ -10,6 +10,8 @@
 #include "texts/Text_Table.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 using UComon::Cell_Grid;
@@ -343,7 +345,28 @@ Csv_Refusal Write_Csv_File(const QString& path, const QByteArray& bytes) {
     return {};
 }
 
+Csv_Refusal Check_Not_Project_File(const QString& project_dir, const QString& path) {
+    if (project_dir.isEmpty())
+        return {};
+    const QFileInfo target(path);
+    const USaveBincc::Project_Files files = USaveBincc::Project_Files::In(project_dir);
+    for (const QString& f : {files.par_gen, files.dali_access, files.dali2_access}) {
+        const QFileInfo project_file(f);
+        // The same file however it is reached, or a file of the project folder with the
+        // name of a project file in any letter case.
+        const bool same = (target.exists() && project_file.exists() && target == project_file) ||
+                          (target.absoluteDir() == project_file.absoluteDir() &&
+                           target.fileName().compare(project_file.fileName(), Qt::CaseInsensitive) == 0);
+        if (same)
+            return Refuse(Csv_Project_File_Line, {}, {QDir::toNativeSeparators(path)});
+    }
+    return {};
+}
+
 Csv_Outcome Export_Project_Table(const QString& project_dir, Csv_Table table, const QString& out) {
+    const Csv_Refusal project_file = Check_Not_Project_File(project_dir, out);
+    if (!project_file.Ok())
+        return Failed(project_file);
     Project_Tables t;
     Csv_Outcome o = Load_Project(project_dir, t);
     if (!o.Ok())

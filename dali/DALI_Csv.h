@@ -45,6 +45,7 @@ inline constexpr int Csv_Empty_Key_Line = 960;
 inline constexpr int Csv_Bad_Value_Line = 961;
 inline constexpr int Csv_Same_Address_Line = 962;
 inline constexpr int Csv_Not_Written_Line = 963;
+inline constexpr int Csv_Project_File_Line = 964;
 
 // Why a file cannot be exchanged: a text-table line, the numbers for its "%d"s and
 // what it names (a column, a value, a file and the reason).
@@ -76,6 +77,10 @@ Csv_Refusal Import_Csv(Csv_Table table, const QByteArray& bytes, UComon::Cell_Gr
 Csv_Refusal Read_Csv_File(const QString& path, QByteArray& bytes);
 // Writes a CSV file whole and atomically.
 Csv_Refusal Write_Csv_File(const QString& path, const QByteArray& bytes);
+
+// Refuses (Csv_Project_File_Line) a CSV file that would replace one of the project
+// files ParGen.xml, DALI_Access.xml, DALI2_Access.xml of the project in `project_dir`.
+Csv_Refusal Check_Not_Project_File(const QString& project_dir, const QString& path);
 
 // The outcome of an exchange with a project's files: a failure as its text-table
 // line and English message on one line (as `dravian-cli check` prints it), and the

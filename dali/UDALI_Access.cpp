@@ -737,7 +737,9 @@ void TFDALI_Access::Btn_ExportClick() {
     const QString path = Ask_Csv_File(true);
     if (path.isEmpty())
         return;
-    const Csv_Refusal failure = Write_Csv_File(path, Export_Csv(Page_Csv_Table(), g->Cells()));
+    Csv_Refusal failure = Check_Not_Project_File(Project_Dir, path);
+    if (failure.Ok())
+        failure = Write_Csv_File(path, Export_Csv(Page_Csv_Table(), g->Cells()));
     if (!failure.Ok()) {
         Show_Message_Text(Msg_Kind::Error, failure.Message(T), failure.line);
         return;

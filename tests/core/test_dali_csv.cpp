@@ -205,6 +205,17 @@ TEST(DALI_Csv, Full_Tables_With_Awkward_Cells_Come_Back_As_The_Same_Files) {
     EXPECT_TRUE(UComon::Same_Texts(back.rules, full.rules));
     EXPECT_EQ(DALI_Devices_Bytes(back.devices), devices_file);
     EXPECT_EQ(DALI2_Rules_Bytes(back.functions, back.rules), rules_file);
+
+    // The test project whose tables the checks refuse: the tables still come back whole.
+    Tables odd, odd_back;
+    Load_DALI_Devices(QStringLiteral(DRAVIAN_TEST_DATA "/image/full/DALI_Access.xml"), odd.devices);
+    Load_DALI2_Rules(QStringLiteral(DRAVIAN_TEST_DATA "/image/full/DALI2_Access.xml"), odd.functions,
+                     odd.rules);
+    for (Csv_Table t : {Csv_Table::Devices, Csv_Table::Functions, Csv_Table::Rules})
+        EXPECT_TRUE(Import_Csv(t, Export_Csv(t, odd.Of(t)), odd_back.Of(t)).Ok());
+    EXPECT_EQ(DALI_Devices_Bytes(odd_back.devices), DALI_Devices_Bytes(odd.devices));
+    EXPECT_EQ(DALI2_Rules_Bytes(odd_back.functions, odd_back.rules),
+              DALI2_Rules_Bytes(odd.functions, odd.rules));
 }
 
 TEST(DALI_Csv, Spreadsheet_Files_In_Semicolons_And_Windows_1252_Import) {
@@ -396,6 +407,20 @@ TEST(DALI_Csv, Cli_Import_Checks_First_And_Changes_Nothing_On_A_Failure) {
     r = Run_Dravian_Cli({"import", dir, "--table", "rules", "--in", p.path("missing.csv")});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(r.out.startsWith("950: Error! The CSV file cannot be read: ")) << r.out.toStdString();
+    p.write("huge.csv", "DeviceSensor\r\n" + QByteArray(Max_Csv_File_Size, 'x'));
+    r = Run_Dravian_Cli({"import", dir, "--table", "rules", "--in", p.path("huge.csv")});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.out.startsWith("950: ")) << r.out.toStdString();
+    EXPECT_EQ(p.read("PROJECTS/Demo/DALI2_Access.xml"), rules_file);
+    EXPECT_FALSE(QFile::exists(p.path("PROJECTS/Demo/DALI_Access.xml")));
+
+    // An export never replaces a file of the project.
+    for (const char* name : {"DALI2_Access.xml", "DALI_Access.xml", "dali2_access.XML"}) {
+        r = Run_Dravian_Cli({"export", dir, "--table", "rules", "--out", p.path("PROJECTS/Demo/") + name});
+        EXPECT_EQ(r.exit_code, 1) << name;
+        EXPECT_TRUE(r.out.startsWith("964: Error! The CSV file would replace a file of the project: "))
+            << name;
+    }
     EXPECT_EQ(p.read("PROJECTS/Demo/DALI2_Access.xml"), rules_file);
     EXPECT_FALSE(QFile::exists(p.path("PROJECTS/Demo/DALI_Access.xml")));
 

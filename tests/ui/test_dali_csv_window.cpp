@@ -100,6 +100,13 @@ TEST_F(DALI_Csv_Window, Export_Writes_The_Page_Shown_And_Asks_Before_Overwriting
         w->Btn_Export->click();
         EXPECT_TRUE(program.read("rules.csv").contains("changed"));
 
+        // A file of the project is never replaced, even when the user agrees.
+        rec.answers = {true};
+        Pick(DALI2_Access_File);
+        w->Btn_Export->click();
+        EXPECT_EQ(rec.lines().last(), Csv_Project_File_Line);
+        EXPECT_EQ(program.read("PROJECTS/Demo/DALI2_Access.xml"), Rule_File);
+
         // The device page: 64 rows.
         w->PC_DALI->setCurrentWidget(w->TS_Select_Device);
         Pick(program.path("devices.csv"));
@@ -107,7 +114,7 @@ TEST_F(DALI_Csv_Window, Export_Writes_The_Page_Shown_And_Asks_Before_Overwriting
         EXPECT_EQ(program.read("devices.csv").count("\r\n"), 65);
         w->Btn_Cancel->click();
     });
-    EXPECT_EQ(rec.opened.count("Csv_File_Dialog"), 4);
+    EXPECT_EQ(rec.opened.count("Csv_File_Dialog"), 5);
 }
 
 TEST_F(DALI_Csv_Window, Import_Fills_The_Page_As_One_Undoable_Step_And_OK_Saves_It) {
