@@ -109,6 +109,13 @@ int Copy_Project(const QString& source_dir, const QString& projects_dir, const Q
                  QStringList* details) {
     if (const int refusal = Check_Project_Name_In(projects_dir, name))
         return refusal;
+    // A project folder that has gone would give an empty copy.
+    if (!QFileInfo(source_dir).isDir()) {
+        if (details)
+            *details = QStringList{QDir::toNativeSeparators(source_dir),
+                                   QStringLiteral("the folder does not exist")};
+        return Line_Copy_Failed;
+    }
     const QString dir = Join_Path(projects_dir, name);
     if (!QDir(projects_dir).mkdir(name))
         return 105;

@@ -96,6 +96,10 @@ TEST_F(Project_Copy, A_File_That_Cannot_Be_Read_Leaves_No_Copy) {
     EXPECT_FALSE(QFileInfo::exists(p.path("PROJECTS/Hall B")));
     ASSERT_EQ(details.size(), 2);
     EXPECT_TRUE(details[0].endsWith("DALI2_Access.xml"));
+
+    // A project folder that has gone since it was opened gives no empty copy.
+    EXPECT_EQ(Copy_Project(p.path("PROJECTS/Gone"), projects, "Hall B"), Line_Copy_Failed);
+    EXPECT_FALSE(QFileInfo::exists(p.path("PROJECTS/Hall B")));
 }
 
 TEST_F(Project_Copy, Command_Line_Copies_Beside_The_Project) {
