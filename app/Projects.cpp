@@ -4,6 +4,7 @@
 #include "common/Comon_State.h"
 #include "common/Xml_File.h"
 #include "image/Config_Image.h"
+#include "image/Build_Image.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,7 +61,9 @@ bool Is_Single_Folder_Name(const QString& name) {
 
 bool Project_Name_Allowed(const QString& name) { return Is_Single_Folder_Name(name) && Xml_Can_Hold(name); }
 
-int Check_Project_Name(const QString& name) {
+int Check_Project_Name(const QString& name) { return Check_Project_Name_In(Projects_Dir, name); }
+
+int Check_Project_Name_In(const QString& projects_dir, const QString& name) {
     if (name.isEmpty())
         return 107;
     // Blanks around a name cannot be seen in the Open list, and a name of blanks only
@@ -80,10 +83,10 @@ int Check_Project_Name(const QString& name) {
     if (Is_Windows_Device_Name(name))
         return 105;
     // Folder names do not distinguish case, on every platform.
-    if (QFileInfo::exists(Join_Path(Projects_Dir, name)))
+    if (QFileInfo::exists(Join_Path(projects_dir, name)))
         return 106;
     const QStringList all =
-        QDir(Projects_Dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QDir(projects_dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString& existing : all)
         if (Same_Folder_Name(existing, name))
             return 106;
@@ -100,6 +103,60 @@ int Create_Project(const QString& name) {
     Project_Name = name;
     Project_Dir = dir;
     Set_Files();
+    return 0;
+}
+
+int Copy_Project(const QString& source_dir, const QString& projects_dir, const QString& name,
+                 QStringList* details) {
+    if (const int refusal = Check_Project_Name_In(projects_dir, name))
+        return refusal;
+    // A project folder that has gone would give an empty copy.
+    if (!QFileInfo(source_dir).isDir()) {
+        if (details)
+            *details = QStringList{QDir::toNativeSeparators(source_dir),
+                                   QStringLiteral("the folder does not exist")};
+        return Line_Copy_Failed;
+    }
+    const QString dir = Join_Path(projects_dir, name);
+    if (!QDir(projects_dir).mkdir(name))
+        return 105;
+    const USaveBincc::Project_Files from = USaveBincc::Project_Files::In(source_dir);
+    const USaveBincc::Project_Files to = USaveBincc::Project_Files::In(dir);
+    const struct {
+        const QString& from;
+        const QString& to;
+        qint64 max_size;
+    } files[] = {{from.par_gen, to.par_gen, Max_ParGen_File_Size},
+                 {from.dali_access, to.dali_access, Max_DALI_Access_File_Size},
+                 {from.dali2_access, to.dali2_access, Max_DALI2_Access_File_Size}};
+    QString reason;
+    bool copied = QDir().mkpath(Join_Path(dir, QStringLiteral("bin")));
+    const QString* failed = &dir;
+    if (!copied)
+        reason = QStringLiteral("the bin folder cannot be created");
+    for (const auto& f : files) {
+        if (!copied)
+            break;
+        QByteArray bytes;
+        switch (Read_Bounded_File(f.from, f.max_size, bytes, &reason)) {
+        case Xml_Load_Result::Missing:
+            continue;
+        case Xml_Load_Result::Ok:
+            copied = Save_File_Atomic(f.to, bytes, &reason);
+            failed = &f.to;
+            break;
+        default:
+            copied = false;
+            failed = &f.from;
+            break;
+        }
+    }
+    if (!copied) {
+        if (details)
+            *details = QStringList{QDir::toNativeSeparators(*failed), reason};
+        QDir(dir).removeRecursively();
+        return Line_Copy_Failed;
+    }
     return 0;
 }
 

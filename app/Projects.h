@@ -19,6 +19,8 @@ bool Is_Single_Folder_Name(const QString& name);
 // character, a final dot, a device name such as CON, NUL or COM1); 106 a folder of
 // that name exists, letter case not distinguished.
 int Check_Project_Name(const QString& name);
+// The same for a project in the folder `projects_dir` instead of PROJECTS.
+int Check_Project_Name_In(const QString& projects_dir, const QString& name);
 
 // True when `name` is one folder name that the settings file and the update job can
 // hold: no path separator, not "." or "..", no character that XML cannot hold.
@@ -28,6 +30,19 @@ bool Project_Name_Allowed(const QString& name);
 // success, else the refusal of Check_Project_Name, or 105 when the folder cannot be
 // created.
 int Create_Project(const QString& name);
+
+// Message: a project that cannot be copied (the file and the reason follow).
+inline constexpr int Line_Copy_Failed = 120;
+
+// Copies the project in folder `source_dir` as project `name` of the folder
+// `projects_dir`: a new folder holding an empty bin folder and those of the project
+// files ParGen.xml, DALI_Access.xml and DALI2_Access.xml that exist, byte for byte.
+// The bin folder's content (bank files, update record) is not copied. Returns 0, else
+// the refusal of Check_Project_Name_In, 105 when the folder cannot be created, or
+// Line_Copy_Failed with the file and the reason in `details`; on any failure nothing
+// is left behind.
+int Copy_Project(const QString& source_dir, const QString& projects_dir, const QString& name,
+                 QStringList* details = nullptr);
 
 // Names of the folders under PROJECTS, hidden ones left out, alphabetically.
 QStringList Load_Existing_Configuration();

@@ -2,6 +2,7 @@
 
 #include "app/Projects.h"
 #include "app/Settings.h"
+#include "app/UCopy_Project.h"
 #include "app/UOpenConf.h"
 #include "common/Comon_State.h"
 #include "common/UMessages.h"
@@ -34,6 +35,9 @@ constexpr int Line_Converter_Current = 42;
 constexpr int Line_Changed_Since_Update = 43;
 constexpr int Line_Never_Sent = 44;
 constexpr int Line_Last_Update_Failed = 45;
+// The button that copies the active project, and its hint.
+constexpr int Line_Copy_Button = 52;
+constexpr int Line_Copy_Hint = 53;
 } // namespace
 
 TFDravianFirmWare::TFDravianFirmWare(const QString& program_dir, QWidget* parent) : QWidget(parent) {
@@ -125,6 +129,7 @@ void TFDravianFirmWare::Apply_Layout() {
     };
     Btn_New = step_button("Btn_New", QStyle::SP_FileIcon, 80, 112);
     Btn_Open = step_button("Btn_Open", QStyle::SP_DirOpenIcon, 258, 112);
+    Btn_Copy = step_button("Btn_Copy", QStyle::SP_FileDialogNewFolder, 436, 112);
     Btn_Prm_Gen = step_button("Btn_Prm_Gen", QStyle::SP_ComputerIcon, 80, 156);
     Btn_DALI_Access = step_button("Btn_DALI_Access", QStyle::SP_FileDialogListView, 80, 200);
     Btn_CreateBin = step_button("Btn_CreateBin", QStyle::SP_DriveNetIcon, 80, 244);
@@ -233,6 +238,8 @@ void TFDravianFirmWare::Set_Lang() {
     Btn_DALI_Access->setText(T(21));
     Btn_New->setToolTip(T(22));
     Btn_Open->setToolTip(T(23));
+    Btn_Copy->setText(T(Line_Copy_Button));
+    Btn_Copy->setToolTip(T(Line_Copy_Hint));
     Btn_Prm_Gen->setToolTip(T(24));
     Btn_DALI_Access->setToolTip(T(25));
     Btn_CreateBin->setToolTip(T(26));
@@ -353,7 +360,9 @@ void TFDravianFirmWare::Btn_Click(QWidget* button) {
         Error_Message(18);
         return;
     }
-    if (button == Btn_Prm_Gen)
+    if (button == Btn_Copy)
+        Copy_Project();
+    else if (button == Btn_Prm_Gen)
         Show_Modal(windows_.ParGen);
     else if (button == Btn_DALI_Access)
         Show_Modal(windows_.DALI_Access);
@@ -372,6 +381,11 @@ void TFDravianFirmWare::Open_Project() {
         return;
     Activate_Project(windows_.OpenConf->Name_Conf);
     Show_Configuration_Labels();
+}
+
+void TFDravianFirmWare::Copy_Project() {
+    if (Show_Modal(windows_.Copy_Project) == QDialog::Accepted)
+        Show_Configuration_Labels();
 }
 
 void TFDravianFirmWare::Update_Device() {

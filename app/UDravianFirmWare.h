@@ -26,6 +26,7 @@ public:
     struct Windows {
         QDialog* New_Project = nullptr;
         TFOpenConf* OpenConf = nullptr;
+        QDialog* Copy_Project = nullptr;
         QDialog* About = nullptr;
         QDialog* SoftOptions = nullptr;
         QDialog* ParGen = nullptr;
@@ -41,6 +42,8 @@ public:
     void Btn_Click(QWidget* button);
     void Create_New_Project();
     void Open_Project();
+    // Copies the active project under a new name and makes the copy active.
+    void Copy_Project();
     void Update_Device();
     void L_VarnelClick();
     void LL_UpdateLinkClick(const QString& link);
@@ -66,6 +69,7 @@ public:
     QLabel* L_Step_4;
     UComon::TLbButton* Btn_New;
     UComon::TLbButton* Btn_Open;
+    UComon::TLbButton* Btn_Copy;
     UComon::TLbButton* Btn_Prm_Gen;
     UComon::TLbButton* Btn_DALI_Access;
     UComon::TLbButton* Btn_CreateBin;

@@ -1,5 +1,6 @@
 #include "app/UForms.h"
 
+#include "app/UCopy_Project.h"
 #include "app/UDravianFirmWare.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
@@ -15,6 +16,7 @@ namespace Forms {
 TFDravianFirmWare* FDravianFirmWare = nullptr;
 TFNew_Project* FNew_Project = nullptr;
 TFOpenConf* FOpenConf = nullptr;
+TFCopy_Project* FCopy_Project = nullptr;
 TFAbout* FAbout = nullptr;
 TFSoftOptions* FSoftOptions = nullptr;
 TFParGen* FParGen = nullptr;
@@ -26,7 +28,7 @@ namespace {
 // Hands the main window the windows it opens and connects the windows' signals.
 void Connect_All() {
     TFDravianFirmWare* main = FDravianFirmWare;
-    main->Set_Windows({FNew_Project, FOpenConf, FAbout, FSoftOptions, FParGen, FDALI_Access, FBoot});
+    main->Set_Windows({FNew_Project, FOpenConf, FCopy_Project, FAbout, FSoftOptions, FParGen, FDALI_Access, FBoot});
 
     // A language chosen in the options window relabels the main window first, then
     // the others in this order (Qt calls the slots in the order of connection).
@@ -34,6 +36,7 @@ void Connect_All() {
                      &TFDravianFirmWare::Change_Language);
     QObject::connect(main, &TFDravianFirmWare::Language_Changed, FNew_Project, &TFNew_Project::Set_Lang);
     QObject::connect(main, &TFDravianFirmWare::Language_Changed, FOpenConf, &TFOpenConf::Set_Lang);
+    QObject::connect(main, &TFDravianFirmWare::Language_Changed, FCopy_Project, &TFCopy_Project::Set_Lang);
     QObject::connect(main, &TFDravianFirmWare::Language_Changed, FSoftOptions, &TFSoftOptions::Set_Lang);
     QObject::connect(main, &TFDravianFirmWare::Language_Changed, FBoot, &TFBoot::Set_Lang);
     QObject::connect(main, &TFDravianFirmWare::Language_Changed, FParGen, &TFParGen::Set_Lang);
@@ -53,6 +56,7 @@ void Create_All(const QString& program_dir) {
     // The modal windows are owned by the main window and centred over it.
     FNew_Project = new TFNew_Project(FDravianFirmWare);
     FOpenConf = new TFOpenConf(FDravianFirmWare);
+    FCopy_Project = new TFCopy_Project(FDravianFirmWare);
     FAbout = new TFAbout(FDravianFirmWare);
     FSoftOptions = new TFSoftOptions(FDravianFirmWare);
     FParGen = new TFParGen(FDravianFirmWare);
@@ -66,6 +70,7 @@ void Destroy_All() {
     FDravianFirmWare = nullptr;
     FNew_Project = nullptr;
     FOpenConf = nullptr;
+    FCopy_Project = nullptr;
     FAbout = nullptr;
     FSoftOptions = nullptr;
     FParGen = nullptr;

@@ -9,6 +9,7 @@
 class TFDravianFirmWare;
 class TFNew_Project;
 class TFOpenConf;
+class TFCopy_Project;
 class TFAbout;
 class TFSoftOptions;
 class TFParGen;
@@ -20,6 +21,7 @@ namespace Forms {
 extern TFDravianFirmWare* FDravianFirmWare;
 extern TFNew_Project* FNew_Project;
 extern TFOpenConf* FOpenConf;
+extern TFCopy_Project* FCopy_Project;
 extern TFAbout* FAbout;
 extern TFSoftOptions* FSoftOptions;
 extern TFParGen* FParGen;

@@ -68,6 +68,20 @@ QString Load_Problem::Cli_Message(const std::function<QString(int)>& line_text) 
 
 QString Xml_Safe(const QString& text) { return UComon::Xml_Holdable_Text(text); }
 
+QStringList Device_Option_Names() {
+    // The written elements after the Enable one, without the "_" that joins them.
+    QStringList names;
+    for (const Device_Element_Info& e : Device_Elements)
+        if (e.written && e.id != Device_Element::Enable)
+            names << QString::fromLatin1(e.suffix).mid(1);
+    return names;
+}
+
+QString Device_Flag_Text(const QString& cell) {
+    return QLatin1String(UComon::Trim(cell).toUpper() == QLatin1String(Attribute_Yes) ? Element_Flag_Set
+                                                                                      : Element_Flag_Clear);
+}
+
 Load_Problem Load_DALI_Devices(const QString& path, Cell_Grid& devices) {
     if (!Ensure_Shape(devices, Device_Cols, Device_Count + 1))
         Init_Device_Grid(devices);
@@ -115,11 +129,7 @@ QByteArray DALI_Devices_Bytes(const Cell_Grid& devices) {
     QByteArray bytes;
     QXmlStreamWriter w(&bytes);
     Start(w).writeStartElement(QLatin1String(Device_Root_Name));
-    auto flag = [&](int col, int r) {
-        return QLatin1String(UComon::Trim(devices.Text(col, r)).toUpper() == QLatin1String("Y")
-                                 ? Element_Flag_Set
-                                 : Element_Flag_Clear);
-    };
+    auto flag = [&](int col, int r) { return Device_Flag_Text(devices.Text(col, r)); };
     for (int r = 1; r <= Device_Count && r < devices.Rows(); ++r) {
         const int n = r - 1;
         // In the order of Device_Elements.

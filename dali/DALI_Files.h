@@ -4,6 +4,7 @@
 
 #include "common/File_Problem.h"
 #include "common/Grid_Cells.h"
+#include "dali/DALI_Schema.h"
 
 #include <QString>
 
@@ -67,6 +68,15 @@ Load_Problem Load_DALI2_Rules(const QString& path, UComon::Cell_Grid& functions,
 bool Save_DALI2_Rules(const QString& path, const UComon::Cell_Grid& functions, const UComon::Cell_Grid& rules,
                       UComon::File_Problem* problem = nullptr);
 QByteArray DALI2_Rules_Bytes(const UComon::Cell_Grid& functions, const UComon::Cell_Grid& rules);
+
+// The endings of a device's element names in DALI_Access.xml after
+// "DALI_ID_DEVICE_<n>_", in file order (Min-Max Value, Recall Level); the DALI-2
+// attribute lists are Function_Attribute_Names and Rule_Attribute_Names.
+QStringList Device_Option_Names();
+
+// How DALI_Access.xml stores a device's Enable or Min-Max Value cell: "1" when the
+// cell, without surrounding blanks and in upper case, is "Y", else "0".
+QString Device_Flag_Text(const QString& cell);
 
 // The text without the characters that XML cannot hold (control characters other
 // than tab, line feed and carriage return; unpaired surrogates; U+FFFE, U+FFFF).

@@ -8,12 +8,16 @@
 #include "dali/DALI_Files.h"
 #include "dali/DALI_Tables.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,6 +41,20 @@ constexpr int Unsaved_Functions_Line = 2571; // the same in the function table
 constexpr int Last_Row_Lost_Line = 2572;     // Insert Row would push out a row with data
 constexpr int References_Cleared_Line = 2573;
 constexpr int Discard_Changes_Line = 2574;
+
+// The CSV exchange: buttons, their hints, the file dialogs and the note after an export.
+constexpr int Export_Line = 674;
+constexpr int Import_Line = 675;
+constexpr int Export_Hint_Line = 676;
+constexpr int Import_Hint_Line = 677;
+constexpr int Export_Title_Line = 678;
+constexpr int Import_Title_Line = 679;
+constexpr int Csv_Filter_Line = 680;
+constexpr int All_Files_Filter_Line = 681;
+constexpr int Exported_Line = 682;
+constexpr int Overwrite_Line = 755; // "The File is already present. Overwrite the file?"
+constexpr const char* Export_Keys = "Alt+E";
+constexpr const char* Import_Keys = "Alt+M";
 
 const QColor Colour_Enable(255, 216, 176);
 const QColor Colour_Object(224, 250, 254);
@@ -118,6 +136,8 @@ void TFDALI_Access::Build_Controls() {
     Btn_InsRow = button("Btn_InsRow", QStyle::SP_FileDialogNewFolder);
     Btn_CopyRow = button("Btn_CopyRow", QStyle::SP_FileDialogContentsView);
     Btn_PasteRow = button("Btn_PasteRow", QStyle::SP_DialogSaveButton);
+    Btn_Export = button("Btn_Export", QStyle::SP_ArrowUp);
+    Btn_Import = button("Btn_Import", QStyle::SP_ArrowDown);
     // The row buttons keep their English captions in every language.
     Btn_DelRow->setText(QStringLiteral("Delete Row"));
     Btn_InsRow->setText(QStringLiteral("Insert Row"));
@@ -131,6 +151,8 @@ void TFDALI_Access::Build_Controls() {
     connect(Btn_InsRow, &QPushButton::clicked, this, [this] { Btn_InsRowClick(); });
     connect(Btn_CopyRow, &QPushButton::clicked, this, [this] { Btn_CopyRowClick(); });
     connect(Btn_PasteRow, &QPushButton::clicked, this, [this] { Btn_PasteRowClick(); });
+    connect(Btn_Export, &QPushButton::clicked, this, [this] { Btn_ExportClick(); });
+    connect(Btn_Import, &QPushButton::clicked, this, [this] { Btn_ImportClick(); });
 
     // Heading menus of the device table; their captions are fixed texts.
     using Menu_Items = std::vector<std::pair<QString, QString>>; // caption, value
@@ -206,19 +228,21 @@ void TFDALI_Access::Build_Shortcuts() {
     for (const char* keys : {"Alt+O", "Ctrl+Return", "Ctrl+Enter"})
         shortcut(QKeySequence(QLatin1String(keys)), [this] { Btn_OK->click(); });
     // Tab order: the table of the page, OK, Cancel, the page's buttons, the page tabs.
-    QWidget* chain[] = {ACG_DALI_Device, ASG,           ACG,          Btn_OK,
-                        Btn_Cancel,      Btn_SelectAll, Btn_ClearAll, Btn_DelRow,
-                        Btn_InsRow,      Btn_CopyRow,   Btn_PasteRow, PC_DALI->tabBar()};
+    QWidget* chain[] = {ACG_DALI_Device, ASG,          ACG,        Btn_OK,           Btn_Cancel,
+                        Btn_SelectAll,   Btn_ClearAll, Btn_DelRow, Btn_InsRow,       Btn_CopyRow,
+                        Btn_PasteRow,    Btn_Export,   Btn_Import, PC_DALI->tabBar()};
     for (size_t i = 0; i + 1 < std::size(chain); ++i)
         setTabOrder(chain[i], chain[i + 1]);
     // The page buttons answer only while they are shown.
-    const std::pair<const char*, TLbButton*> buttons[] = {{"Alt+S", Btn_SelectAll}, {"Alt+L", Btn_ClearAll},
-                                                          {"Alt+D", Btn_DelRow},    {"Alt+I", Btn_InsRow},
-                                                          {"Alt+C", Btn_CopyRow},   {"Alt+P", Btn_PasteRow}};
+    const std::pair<const char*, TLbButton*> buttons[] = {
+        {"Alt+S", Btn_SelectAll},  {"Alt+L", Btn_ClearAll},  {"Alt+D", Btn_DelRow},
+        {"Alt+I", Btn_InsRow},     {"Alt+C", Btn_CopyRow},   {"Alt+P", Btn_PasteRow},
+        {Export_Keys, Btn_Export}, {Import_Keys, Btn_Import}};
     for (const auto& entry : buttons) {
         const char* const keys = entry.first;
         TLbButton* const button = entry.second;
-        if (button != Btn_SelectAll && button != Btn_ClearAll) // those have their hints
+        if (button != Btn_SelectAll && button != Btn_ClearAll && button != Btn_Export &&
+            button != Btn_Import) // those have their hints
             button->setToolTip(QString::fromLatin1(keys));
         shortcut(QKeySequence(QLatin1String(keys)), [b = button] {
             if (b->isVisible())
@@ -325,6 +349,12 @@ void TFDALI_Access::Set_Lang() {
     Btn_SelectAll->setToolTip(T(608));
     Btn_ClearAll->setText(T(605));
     Btn_ClearAll->setToolTip(T(609));
+    Btn_Export->setText(T(Export_Line));
+    Btn_Export->setToolTip(T(Export_Hint_Line) + QStringLiteral(" (") + QLatin1String(Export_Keys) +
+                           QLatin1Char(')'));
+    Btn_Import->setText(T(Import_Line));
+    Btn_Import->setToolTip(T(Import_Hint_Line) + QStringLiteral(" (") + QLatin1String(Import_Keys) +
+                           QLatin1Char(')'));
 
     PC_DALI->setTabText(PC_DALI->indexOf(TS_Select_Device), T(2555));
     PC_DALI->setTabText(PC_DALI->indexOf(TS_Set_Access), T(2556));
@@ -364,6 +394,8 @@ void TFDALI_Access::Place_Window_Buttons() {
     Btn_InsRow->move(370, 6);
     Btn_CopyRow->move(488, 6);
     Btn_PasteRow->move(606, 6);
+    Btn_Import->move(width() - 16 - Btn_Import->width(), 6);
+    Btn_Export->move(Btn_Import->x() - 8 - Btn_Export->width(), 6);
     PC_DALI->setGeometry(0, 69, width(), height() - 69 - 40);
 }
 
@@ -653,6 +685,84 @@ void TFDALI_Access::Btn_PasteRowClick() {
         Paste_Row(ACG, ACG->Current_Row(), Do_Copy_Fun);
     }
     End_Step();
+}
+
+DALI::Csv_Table TFDALI_Access::Page_Csv_Table() const {
+    if (PC_DALI->currentWidget() == TS_Select_Device)
+        return Csv_Table::Devices;
+    return Rules_Page_Active() ? Csv_Table::Rules : Csv_Table::Functions;
+}
+
+TGrid* TFDALI_Access::Page_Grid() const {
+    if (PC_DALI->currentWidget() == TS_Select_Device)
+        return ACG_DALI_Device;
+    return Rules_Page_Active() ? ASG : ACG;
+}
+
+QString TFDALI_Access::Ask_Csv_File(bool save) {
+    if (csv_dir_.isEmpty() || !QFileInfo(csv_dir_).isDir())
+        csv_dir_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFileDialog dialog(this, T(save ? Export_Title_Line : Import_Title_Line), csv_dir_,
+                       T(Csv_Filter_Line) + QStringLiteral(";;") + T(All_Files_Filter_Line));
+    dialog.setObjectName(QStringLiteral("Csv_File_Dialog"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The question about an existing file is the program's own, in the user's language.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (save) {
+        static const char* const names[] = {"devices", "functions", "rules"};
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        dialog.selectFile(Project_Name + QLatin1Char('_') + QLatin1String(names[int(Page_Csv_Table())]) +
+                          QStringLiteral(".csv"));
+    }
+    if (Show_Modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const QString path = dialog.selectedFiles().constFirst();
+    csv_dir_ = QFileInfo(path).absolutePath();
+    if (save && QFileInfo::exists(path) && !Confirm_Message(Overwrite_Line))
+        return QString();
+    return path;
+}
+
+void TFDALI_Access::Btn_ExportClick() {
+    TGrid* g = Page_Grid();
+    g->Finish_Editing();
+    const QString path = Ask_Csv_File(true);
+    if (path.isEmpty())
+        return;
+    Csv_Refusal failure = Check_Not_Project_File(Project_Dir, path);
+    if (failure.Ok())
+        failure = Write_Csv_File(path, Export_Csv(Page_Csv_Table(), g->Cells()));
+    if (!failure.Ok()) {
+        Show_Message_Text(Msg_Kind::Error, failure.Message(T), failure.line);
+        return;
+    }
+    Show_Message_Text(Msg_Kind::Information,
+                      T(Exported_Line) + QLatin1Char('\n') + QDir::toNativeSeparators(path), Exported_Line);
+}
+
+void TFDALI_Access::Btn_ImportClick() {
+    TGrid* g = Page_Grid();
+    g->Finish_Editing();
+    const QString path = Ask_Csv_File(false);
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    Csv_Refusal refusal = Read_Csv_File(path, bytes);
+    Cell_Grid cells = g->Cells();
+    if (refusal.Ok()) {
+        refusal = Import_Csv(Page_Csv_Table(), bytes, cells);
+        refusal.details << QDir::toNativeSeparators(path);
+    }
+    if (!refusal.Ok()) {
+        Show_Message_Text(Msg_Kind::Error, refusal.Message(T), refusal.line);
+        return;
+    }
+    Begin_Step();
+    g->Cells() = std::move(cells);
+    g->Refresh_All();
+    End_Step();
+    Compile_Function();
 }
 
 void TFDALI_Access::ASGClickCell(int col, int row) {

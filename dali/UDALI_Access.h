@@ -7,6 +7,7 @@
 #include "common/UComon.h"
 #include "common/UDialog_Base.h"
 #include "common/UStyle.h"
+#include "dali/DALI_Csv.h"
 #include "dali/DALI_Files.h"
 
 #include <QStringList>
@@ -37,6 +38,8 @@ public:
     UComon::TLbButton* Btn_InsRow;
     UComon::TLbButton* Btn_CopyRow;
     UComon::TLbButton* Btn_PasteRow;
+    UComon::TLbButton* Btn_Export; // the table of the page shown to a CSV file
+    UComon::TLbButton* Btn_Import; // and from one
     QMenu* PM_Dimming_Mode;
     QMenu* PM_MinMax_Value;
     QMenu* PM_Recall_Level;
@@ -63,6 +66,11 @@ public:
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    // Export writes the table of the page shown, as OK would save it, to a CSV file;
+    // Import replaces that table by a CSV file's rows as one step that Undo takes
+    // back. Nothing is saved before OK, whose checks run as usual.
+    void Btn_ExportClick();
+    void Btn_ImportClick();
     void ASGClickCell(int col, int row);
     void ACGClickCell(int col, int row);
     void ASGDblClickCell(int col, int row);
@@ -120,4 +128,10 @@ private:
     void Set_Device_Column(int col, const QString& text);
     void Set_Device_Column_Checked(int col, bool on);
     bool Rules_Page_Active() const;
+    // The CSV table of the page shown and its grid.
+    DALI::Csv_Table Page_Csv_Table() const;
+    UComon::TGrid* Page_Grid() const;
+    // Asks for the CSV file to write (save) or read; empty when the user cancels.
+    QString Ask_Csv_File(bool save);
+    QString csv_dir_; // the folder of the last CSV file
 };

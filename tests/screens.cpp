@@ -1,6 +1,7 @@
 // Developer tool: renders every window of a fresh program to PNG files, in the
 // built-in English or in the language of a given language file.
 //   dravian_screens OUT_DIR [LANGUAGE_FILE]
+#include "app/UCopy_Project.h"
 #include "app/UDravianFirmWare.h"
 #include "app/UForms.h"
 #include "app/UNew_Project.h"
@@ -51,8 +52,8 @@ int main(int argc, char** argv) {
     settings.close();
     Forms::Create_All(program.path());
     const QList<QWidget*> windows = {Forms::FDravianFirmWare, Forms::FNew_Project, Forms::FOpenConf,
-                                     Forms::FAbout,           Forms::FSoftOptions, Forms::FParGen,
-                                     Forms::FDALI_Access,     Forms::FBoot};
+                                     Forms::FCopy_Project,    Forms::FAbout,       Forms::FSoftOptions,
+                                     Forms::FParGen,          Forms::FDALI_Access, Forms::FBoot};
     for (QWidget* w : windows) {
         w->show();
         QApplication::processEvents();

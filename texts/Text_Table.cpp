@@ -35,6 +35,10 @@ const std::array<QString, Text_Lines>& Defaults() {
     return table;
 }
 
+const QChar Pilcrow(0x00B6);
+
+} // namespace
+
 // Windows-1252 characters 0x80..0x9F; the undefined ones map like ISO 8859-1.
 constexpr char16_t Cp1252_High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -51,10 +55,6 @@ QString Decode_Cp1252(const QByteArray& bytes) {
     }
     return s;
 }
-
-const QChar Pilcrow(0x00B6);
-
-} // namespace
 
 QString Default_Text(int n) {
     if (n < 0 || n >= Text_Lines)

@@ -20,6 +20,9 @@ void Init_Text_Table();
 // UTF-16 (LE/BE); without one, valid UTF-8 is read as such, anything else as Windows-1252.
 QString Decode_Lang_Bytes(const QByteArray& bytes);
 
+// Decodes bytes as Windows-1252 (the undefined codes map as in ISO 8859-1).
+QString Decode_Cp1252(const QByteArray& bytes);
+
 // Applies the lines of a decoded language file to `table` (does not reset it).
 void Apply_Lang_Text(const QString& text, QStringList& table, int table_size);
 

@@ -9,3 +9,6 @@ int Cmd_Check(const QStringList& args);
 int Cmd_Build(const QStringList& args);
 int Cmd_Dump(const QStringList& args);
 int Cmd_Job(const QStringList& args);
+int Cmd_Export(const QStringList& args);
+int Cmd_Import(const QStringList& args);
+int Cmd_Copy(const QStringList& args);

@@ -20,7 +20,10 @@ constexpr const char* Usage =
     "       dravian-cli check PROJECT_DIR\n"
     "       dravian-cli build PROJECT_DIR\n"
     "       dravian-cli dump FILE [--json]\n"
-    "       dravian-cli job PROJECT_DIR --ip TEXT --option N [--no-read-back] --out FILE\n";
+    "       dravian-cli job PROJECT_DIR --ip TEXT --option N [--no-read-back] --out FILE\n"
+    "       dravian-cli export PROJECT_DIR --table devices|functions|rules --out FILE\n"
+    "       dravian-cli import PROJECT_DIR --table devices|functions|rules --in FILE\n"
+    "       dravian-cli copy PROJECT_DIR NEW_NAME\n";
 
 int Usage_Error(const char* detail = nullptr) { return Cli_Usage_Error(detail); }
 
@@ -80,5 +83,11 @@ int main(int argc, char** argv) {
         return Cmd_Dump(args);
     if (cmd == QLatin1String("job"))
         return Cmd_Job(args);
+    if (cmd == QLatin1String("export"))
+        return Cmd_Export(args);
+    if (cmd == QLatin1String("import"))
+        return Cmd_Import(args);
+    if (cmd == QLatin1String("copy"))
+        return Cmd_Copy(args);
     return Usage_Error("unknown command");
 }
