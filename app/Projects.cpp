@@ -114,7 +114,7 @@ int Copy_Project(const QString& source_dir, const QString& projects_dir, const Q
     if (!QFileInfo(source_dir).isDir()) {
         if (details)
             *details = QStringList{QDir::toNativeSeparators(source_dir),
-                                   QStringLiteral("the folder does not exist")};
+                                   Own_Reason(Reason_No_Project_Folder_Line).Text(T)};
         return Line_Copy_Failed;
     }
     const QString dir = Join_Path(projects_dir, name);
@@ -130,26 +130,28 @@ int Copy_Project(const QString& source_dir, const QString& projects_dir, const Q
                  {from.dali_access, to.dali_access, Max_DALI_Access_File_Size},
                  {from.dali2_access, to.dali2_access, Max_DALI2_Access_File_Size}};
     QString reason;
-    bool copied = QDir().mkpath(Join_Path(dir, QStringLiteral("bin")));
+    const QString bin = Join_Path(dir, QLatin1String(USaveBincc::Bank_Folder_Name));
+    bool copied = QDir().mkpath(bin);
     const QString* failed = &dir;
     if (!copied)
-        reason = QStringLiteral("the bin folder cannot be created");
+        reason = Own_Reason(Reason_Folder_Not_Made_Line, {}, QDir::toNativeSeparators(bin)).Text(T);
     for (const auto& f : files) {
         if (!copied)
             break;
         QByteArray bytes;
-        switch (Read_Bounded_File(f.from, f.max_size, bytes, &reason)) {
-        case Xml_Load_Result::Missing:
+        const File_Problem read = Read_Bounded_File(f.from, f.max_size, bytes);
+        if (read.missing)
             continue;
-        case Xml_Load_Result::Ok:
-            copied = Save_File_Atomic(f.to, bytes, &reason);
+        File_Problem problem = read;
+        if (read.Ok()) {
+            copied = Save_File_Atomic(f.to, bytes, &problem);
             failed = &f.to;
-            break;
-        default:
+        } else {
             copied = false;
             failed = &f.from;
-            break;
         }
+        if (!copied)
+            reason = problem.reason.Text(T);
     }
     if (!copied) {
         if (details)

@@ -139,7 +139,7 @@ Csv_Outcome Failed(const Csv_Refusal& r) { return {r.line, One_Line(r), {}}; }
 // The tables of a project as the DALI window loads them.
 struct Project_Tables {
     Cell_Grid devices, functions, rules;
-    File_Problem device_problem, rule_problem;
+    Load_Problem device_problem, rule_problem;
 };
 
 Csv_Outcome Load_Project(const QString& project_dir, Project_Tables& t) {
@@ -332,16 +332,16 @@ Csv_Refusal Import_Csv(Csv_Table table, const QByteArray& bytes, Cell_Grid& cell
 }
 
 Csv_Refusal Read_Csv_File(const QString& path, QByteArray& bytes) {
-    QString reason;
-    if (UComon::Read_Bounded_File(path, Max_Csv_File_Size, bytes, &reason) != UComon::Xml_Load_Result::Ok)
-        return Refuse(Csv_Unreadable_Line, {}, {QDir::toNativeSeparators(path), reason});
+    const UComon::File_Problem problem = UComon::Read_Bounded_File(path, Max_Csv_File_Size, bytes);
+    if (!problem.Ok())
+        return Refuse(Csv_Unreadable_Line, {}, {QDir::toNativeSeparators(path), problem.reason.Text(UComon::T)});
     return {};
 }
 
 Csv_Refusal Write_Csv_File(const QString& path, const QByteArray& bytes) {
-    QString reason;
-    if (!UComon::Save_File_Atomic(path, bytes, &reason))
-        return Refuse(Csv_Not_Written_Line, {}, {QDir::toNativeSeparators(path), reason});
+    UComon::File_Problem problem;
+    if (!UComon::Save_File_Atomic(path, bytes, &problem))
+        return Refuse(Csv_Not_Written_Line, {}, {QDir::toNativeSeparators(path), problem.reason.Text(UComon::T)});
     return {};
 }
 
@@ -398,12 +398,12 @@ Csv_Outcome Import_Project_Table(const QString& project_dir, Csv_Table table, co
             failure->line, UComon::Fill_Numbers(UComon::Default_Text(failure->line), failure->numbers), {}};
 
     const USaveBincc::Project_Files files = USaveBincc::Project_Files::In(project_dir);
-    QString reason;
+    UComon::File_Problem problem;
     const QString path = table == Csv_Table::Devices ? files.dali_access : files.dali2_access;
-    const bool saved = table == Csv_Table::Devices ? Save_DALI_Devices(path, t.devices, &reason)
-                                                   : Save_DALI2_Rules(path, t.functions, t.rules, &reason);
+    const bool saved = table == Csv_Table::Devices ? Save_DALI_Devices(path, t.devices, &problem)
+                                                   : Save_DALI2_Rules(path, t.functions, t.rules, &problem);
     if (!saved)
-        return Failed(Refuse(Save_Failed_Line, {}, {QDir::toNativeSeparators(path), reason}));
+        return {problem.line, problem.One_Line(), {}};
     return o;
 }
 

@@ -360,7 +360,7 @@ TEST(DALI_Csv, CliExportThenImportIntoACopyGivesTheSameFiles) {
             Fill_Full(t);
         ASSERT_TRUE(Save_DALI_Devices(fa.dali_access, t.devices));
         ASSERT_TRUE(Save_DALI2_Rules(fa.dali2_access, t.functions, t.rules));
-        ASSERT_TRUE(Check_DALI_Project(a).ok) << Check_DALI_Project(a).message.toStdString();
+        ASSERT_TRUE(Check_DALI_Project(a).ok()) << Check_DALI_Project(a).message.toStdString();
         const QList<QByteArray> banks = Bank_Files(a);
 
         // The copy starts with an empty DALI-2 file and the same communication settings.
