@@ -3,8 +3,8 @@
 #include "app/Settings.h"
 #include "common/Comon_State.h"
 #include "common/Xml_File.h"
-#include "image/Config_Image.h"
 #include "image/Build_Image.h"
+#include "image/Config_Image.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -28,7 +28,8 @@ namespace {
 // Hands the main window the windows it opens and connects the windows' signals.
 void Connect_All() {
     TFDravianFirmWare* main = FDravianFirmWare;
-    main->Set_Windows({FNew_Project, FOpenConf, FCopy_Project, FAbout, FSoftOptions, FParGen, FDALI_Access, FBoot});
+    main->Set_Windows(
+        {FNew_Project, FOpenConf, FCopy_Project, FAbout, FSoftOptions, FParGen, FDALI_Access, FBoot});
 
     // A language chosen in the options window relabels the main window first, then
     // the others in this order (Qt calls the slots in the order of connection).

@@ -111,8 +111,8 @@ Check_Result Check_DALI_Project(const QString& project_dir) {
         Load_DALI_Devices(UComon::Join_Path(project_dir, QLatin1String(Device_File_Name)), devices);
     if (device_problem.Is_Error())
         return UComon::Failed_Check(device_problem);
-    const Load_Problem rule_problem = Load_DALI2_Rules(
-        UComon::Join_Path(project_dir, QLatin1String(DALI2_File_Name)), functions, rules);
+    const Load_Problem rule_problem =
+        Load_DALI2_Rules(UComon::Join_Path(project_dir, QLatin1String(DALI2_File_Name)), functions, rules);
     if (rule_problem.Is_Error())
         return UComon::Failed_Check(rule_problem);
 

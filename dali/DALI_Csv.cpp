@@ -334,14 +334,16 @@ Csv_Refusal Import_Csv(Csv_Table table, const QByteArray& bytes, Cell_Grid& cell
 Csv_Refusal Read_Csv_File(const QString& path, QByteArray& bytes) {
     const UComon::File_Problem problem = UComon::Read_Bounded_File(path, Max_Csv_File_Size, bytes);
     if (!problem.Ok())
-        return Refuse(Csv_Unreadable_Line, {}, {QDir::toNativeSeparators(path), problem.reason.Text(UComon::T)});
+        return Refuse(Csv_Unreadable_Line, {},
+                      {QDir::toNativeSeparators(path), problem.reason.Text(UComon::T)});
     return {};
 }
 
 Csv_Refusal Write_Csv_File(const QString& path, const QByteArray& bytes) {
     UComon::File_Problem problem;
     if (!UComon::Save_File_Atomic(path, bytes, &problem))
-        return Refuse(Csv_Not_Written_Line, {}, {QDir::toNativeSeparators(path), problem.reason.Text(UComon::T)});
+        return Refuse(Csv_Not_Written_Line, {},
+                      {QDir::toNativeSeparators(path), problem.reason.Text(UComon::T)});
     return {};
 }
 
