@@ -1,5 +1,6 @@
 #include "app/UForms.h"
 
+#include "app/UCompare.h"
 #include "app/UDravianFirmWare.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
@@ -20,6 +21,7 @@ TFSoftOptions* FSoftOptions = nullptr;
 TFParGen* FParGen = nullptr;
 TFDALI_Access* FDALI_Access = nullptr;
 TFBoot* FBoot = nullptr;
+TFCompare* FCompare = nullptr;
 
 void Create_All(const QString& program_dir) {
     Destroy_All();
@@ -32,6 +34,7 @@ void Create_All(const QString& program_dir) {
     FParGen = new TFParGen(FDravianFirmWare);
     FDALI_Access = new TFDALI_Access(FDravianFirmWare);
     FBoot = new TFBoot(FDravianFirmWare);
+    FCompare = new TFCompare(FDravianFirmWare);
 }
 
 void Destroy_All() {
@@ -44,6 +47,7 @@ void Destroy_All() {
     FParGen = nullptr;
     FDALI_Access = nullptr;
     FBoot = nullptr;
+    FCompare = nullptr;
     UComon::Set_Main_Window(nullptr);
 }
 

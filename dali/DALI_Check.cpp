@@ -94,8 +94,9 @@ std::optional<Check_Failure> Check_DALI2_Tables(const Cell_Grid& functions, cons
     return std::nullopt;
 }
 
-Check_Result Check_DALI_Project(const QString& project_dir) {
-    auto english = [](int line) { return UComon::Default_Text(line); };
+Check_Result Check_DALI_Project(const QString& project_dir, const std::function<QString(int)>& line_text) {
+    const std::function<QString(int)> line_of =
+        line_text ? line_text : [](int line) { return UComon::Default_Text(line); };
 
     Cell_Grid devices, functions, rules;
     Init_Device_Grid(devices);
@@ -105,19 +106,19 @@ Check_Result Check_DALI_Project(const QString& project_dir) {
     const File_Problem device_problem =
         Load_DALI_Devices(UComon::Join_Path(project_dir, QStringLiteral("DALI_Access.xml")), devices);
     if (device_problem.Is_Error())
-        return {false, device_problem.Cli_Line(), device_problem.Cli_Message(english), {}};
+        return {false, device_problem.Cli_Line(), device_problem.Cli_Message(line_of), {}};
     const File_Problem rule_problem = Load_DALI2_Rules(
         UComon::Join_Path(project_dir, QStringLiteral("DALI2_Access.xml")), functions, rules);
     if (rule_problem.Is_Error())
-        return {false, rule_problem.Cli_Line(), rule_problem.Cli_Message(english), {}};
+        return {false, rule_problem.Cli_Line(), rule_problem.Cli_Message(line_of), {}};
 
     Check_Result result;
     if (!rule_problem.Ok())
-        result.warnings.append({rule_problem.Cli_Line(), rule_problem.Cli_Message(english)});
+        result.warnings.append({rule_problem.Cli_Line(), rule_problem.Cli_Message(line_of)});
     if (const auto failure = Check_DALI2_Tables(functions, rules, UComon::Read_Decimal_Separator())) {
         result.ok = false;
         result.line = failure->line;
-        result.message = UComon::Fill_Numbers(english(failure->line), failure->numbers);
+        result.message = UComon::Fill_Numbers(line_of(failure->line), failure->numbers);
     }
     return result;
 }

@@ -20,4 +20,18 @@ QByteArray Format_Bank_Dump(const QString& path, const Decoded_Bank& d, int size
 // match gives its dump all the same. `error` says what is wrong (without a program name).
 bool Dump_Bank_File(const QString& path, Dump_Format format, QByteArray& out, QString& error);
 
+// One line of the text dump by its full name: the section's title, a dot and the
+// field ("parameter block.ip_address", "rule entry 3.type"), or the field alone for
+// the top lines. What names the file itself (its path, kind and size) is left out,
+// so two banks of one kind give the same names for the same fields.
+struct Dump_Field {
+    QString name;
+    QString text;
+    QString section; // the title before the dot, empty for the top lines
+    // Follows from other fields: a rule's key word from its fields, a sound checksum
+    // from the block, the counts of entries and devices from those listed.
+    bool derived = false;
+};
+QList<Dump_Field> Bank_Dump_Fields(const Decoded_Bank& d);
+
 } // namespace USaveBincc

@@ -9,3 +9,5 @@ int Cmd_Check(const QStringList& args);
 int Cmd_Build(const QStringList& args);
 int Cmd_Dump(const QStringList& args);
 int Cmd_Job(const QStringList& args);
+int Cmd_Diff(const QStringList& args);
+int Cmd_Report(const QStringList& args);
