@@ -3,6 +3,7 @@
 #include "image/Image_Diff.h"
 #include "test_image_helpers.h"
 #include "test_support/Run_Cli.h"
+#include "update/Last_Update.h"
 
 #include <QDirIterator>
 
@@ -169,4 +170,29 @@ TEST(Image_Diff, WhatCannotBeComparedIsAUsageErrorNamingIt) {
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
     }
+}
+
+// What the converter got stays comparable after the project's bank files are rebuilt.
+TEST(Image_Diff, TheBankLastSentIsKeptWithTheRecord) {
+    Two_Projects p;
+    const Bank_Buffers sent = p.a.build();
+    ASSERT_TRUE(Write_Bank_Files(p.a.dir(), sent));
+    QByteArray bank;
+    EXPECT_FALSE(UBoot::Read_Last_Sent_Bank(p.a.dir(), bank)) << "nothing sent yet";
+    ASSERT_TRUE(
+        UBoot::Record_Last_Update(p.a.dir(), QStringLiteral("127.0.0.5"), QDateTime::currentDateTime()));
+
+    p.a.write(QStringLiteral("ParGen.xml"), Read_File(p.a.file("ParGen.xml")).replace("1502", "1503"));
+    ASSERT_TRUE(Write_Bank_Files(p.a.dir(), p.a.build()));
+    ASSERT_TRUE(UBoot::Read_Last_Sent_Bank(p.a.dir(), bank));
+    EXPECT_EQ(bank, sent.bank);
+
+    // Without the copy (a record from before it was kept), only a bank.bin that is still
+    // the one sent counts.
+    const QString copy = p.a.file(QStringLiteral("bin/") + QLatin1String(UBoot::Last_Sent_Bank_File_Name));
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_FALSE(UBoot::Read_Last_Sent_Bank(p.a.dir(), bank));
+    ASSERT_TRUE(Write_Bank_Files(p.a.dir(), sent));
+    ASSERT_TRUE(UBoot::Read_Last_Sent_Bank(p.a.dir(), bank));
+    EXPECT_EQ(bank, sent.bank);
 }
