@@ -1,10 +1,15 @@
 // The commissioning report of a project: what the converter is given, for the
-// building owner's records. Built as one HTML document in the chosen language (the
-// texts come from the text table); Report_Pdf renders it on A4 pages.
+// building owner's records, in the chosen language (the texts come from the text
+// table). The report is a list of plain blocks (headings, label-value pairs, tables,
+// paragraphs) that Report_Html writes as one HTML document and Report_Pdf lays out on
+// A4 pages.
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace UComon {
 
@@ -32,10 +37,29 @@ inline constexpr int Line_Report_Page = 989; // "Page %d of %d"
 inline constexpr int Line_Report_No_Communication = 990;
 inline constexpr int Line_Report_Gateway_Off = 991;
 
+// One block of the report; texts are plain (not markup).
+struct Report_Block {
+    enum Kind { Title, Heading, Pairs, Table, Text, Strong_Text };
+    Kind kind = Text;
+    QString text;                         // Title, Heading, Text, Strong_Text
+    QList<QPair<QString, QString>> pairs; // Pairs: label, value
+    QStringList headings;                 // Table
+    QList<QStringList> rows;              // Table
+};
+
+struct Report {
+    QString title; // the document's title: the report's and the project's name
+    QList<Report_Block> blocks;
+};
+
 // The report of the project in the folder `project_dir`, dated `now`. Nothing is
 // written: the checks run and the bank files are built in memory. A project file that
 // cannot be read shows as the checks' verdict, a project that cannot be built in
 // place of the bank files.
+Report Build_Report(const QString& project_dir, const QDateTime& now);
+
+// The report as one HTML document (UTF-8, A4, black on white).
+QString Report_Html(const Report& report);
 QString Report_Html(const QString& project_dir, const QDateTime& now);
 
 } // namespace UComon

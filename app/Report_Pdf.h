@@ -1,5 +1,5 @@
-// Writing the commissioning report: an HTML file as it is, or a PDF file of A4 pages
-// with page numbers, rendered by Qt Gui (no widgets). The PDF needs a
+// Writing the commissioning report: an HTML file, or a PDF file of A4 pages with page
+// numbers drawn by Qt Gui (no widgets). The PDF needs a
 // QGuiApplication; dravian-cli starts one on the offscreen platform.
 #pragma once
 
@@ -15,9 +15,12 @@ enum class Report_Format { Pdf, Html, Unknown };
 // By the file name's extension, in any letter case.
 Report_Format Report_Format_Of(const QString& path);
 
-// The report's HTML rendered on A4 pages, each with "Page n of m" (`page_line`, a
-// text with two %d) at its foot.
-QByteArray Report_Pdf_Bytes(const QString& html, const QString& page_line);
+struct Report;
+
+// The report laid out on A4 pages, black on white, each page with "Page n of m"
+// (`page_line`, a text with two %d) at its foot; a table that goes on over a page
+// repeats its heading row there.
+QByteArray Report_Pdf_Bytes(const Report& report, const QString& page_line);
 
 // Writes the report of `project_dir` to `path` in the format its extension names,
 // atomically: on failure `reason` says why and an earlier file stays as it was.

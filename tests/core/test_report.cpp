@@ -38,7 +38,7 @@ QString Pdf_Text(const QString& pdf) {
         .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
 
-Cli_Run Report(const QString& project, const QString& out, const char* language = "English.lng") {
+Cli_Run Run_Report(const QString& project, const QString& out, const char* language = "English.lng") {
     return Run_Dravian_Cli({QStringLiteral("report"), project, QStringLiteral("--out"), out,
                             QStringLiteral("--lng"), Language_File(language)});
 }
@@ -54,7 +54,7 @@ TEST(Report, PdfListsEveryEnabledDeviceEveryRuleAndWhatTheConverterGot) {
                                           QDateTime(QDate(2026, 3, 4), QTime(10, 20))));
 
     const QString pdf = p.program.path(QStringLiteral("report.pdf"));
-    const Cli_Run r = Report(p.dir(), pdf);
+    const Cli_Run r = Run_Report(p.dir(), pdf);
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_TRUE(Read_File(pdf).startsWith("%PDF-"));
     const QString text = Pdf_Text(pdf);
@@ -88,7 +88,7 @@ TEST(Report, PdfListsEveryEnabledDeviceEveryRuleAndWhatTheConverterGot) {
 TEST(Report, AnEmptyProjectInGerman) {
     Project p;
     const QString pdf = p.program.path(QStringLiteral("bericht.pdf"));
-    const Cli_Run r = Report(p.dir(), pdf, "Deutsch.lng");
+    const Cli_Run r = Run_Report(p.dir(), pdf, "Deutsch.lng");
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     const QString text = Pdf_Text(pdf);
     for (const char* e : {"Inbetriebnahmeprotokoll", "Kommunikationseinstellungen sind noch nicht festgelegt",
@@ -99,7 +99,7 @@ TEST(Report, AnEmptyProjectInGerman) {
 
     // The same report as HTML, by the file's extension.
     const QString html_file = p.program.path(QStringLiteral("bericht.HTML"));
-    ASSERT_EQ(Report(p.dir(), html_file, "Deutsch.lng").exit_code, 0);
+    ASSERT_EQ(Run_Report(p.dir(), html_file, "Deutsch.lng").exit_code, 0);
     const QString html = QString::fromUtf8(Read_File(html_file));
     EXPECT_TRUE(html.startsWith("<!DOCTYPE html>"));
     EXPECT_TRUE(html.contains(QString::fromUtf8("<h2>Aktivierte DALI-Geräte</h2>")));
