@@ -119,7 +119,7 @@ struct Layout {
         // A heading stays with what follows it.
         const qreal h = metrics[font].height();
         y += 10 * pt;
-        Need(h + 4 * metrics[Small].height());
+        Need(h + 8 * metrics[Small].height());
         Put(QRectF(area.left(), y, area.width(), h), text, font, false);
         y += h + 3 * pt;
     }
@@ -188,10 +188,16 @@ struct Layout {
             y += h;
         };
         const qreal head_h = row_height(headings, Small_Bold);
-        Need(head_h + metrics[Small].height() + 2 * pad);
+        // A short table stays on one page; a long one starts with at least one row.
+        QList<qreal> heights;
+        qreal total = head_h;
+        for (const QStringList& r : rows)
+            total += heights.emplace_back(row_height(r, Small));
+        Need(rows.size() <= 10 ? total : head_h + (heights.isEmpty() ? 0 : heights.first()));
         put_row(headings, Small_Bold, head_h, true);
-        for (const QStringList& r : rows) {
-            const qreal h = row_height(r, Small);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QStringList& r = rows[i];
+            const qreal h = heights[i];
             if (y + h > Bottom()) {
                 New_Page();
                 put_row(headings, Small_Bold, head_h, true);
