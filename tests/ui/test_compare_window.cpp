@@ -12,6 +12,7 @@
 #include "texts/Text_Table.h"
 #include "update/Last_Update.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTest>
@@ -139,6 +140,17 @@ TEST(Shell_Report, WrittenWhereChosenThenOpened) {
     w.main()->Btn_Report->click();
     EXPECT_EQ(w.rec.lines(), QList<int>{903});
     EXPECT_EQ(w.rec.urls.size(), 1);
+
+    // Written, but no program to show it: the technician is told where it is.
+    w.rec.url_opens = false;
+    w.rec.next_modal([&](QDialog* d) {
+        static_cast<QFileDialog*>(d)->selectFile(chosen + ".html");
+        return int(QDialog::Accepted);
+    });
+    w.main()->Btn_Report->click();
+    EXPECT_EQ(w.rec.lines(), (QList<int>{903, File_Open_Failed_Line}));
+    EXPECT_TRUE(w.rec.messages.last().text.endsWith(QDir::toNativeSeparators(chosen + ".html")));
+    EXPECT_TRUE(Read(chosen + ".html").startsWith("<!DOCTYPE html>"));
 }
 
 TEST(Shell_Compare, TextsFollowTheLanguage) {
