@@ -257,7 +257,8 @@ Section Device_Section(const Decoded_Bank& d) {
 // The lines that name the file rather than what it holds.
 constexpr int Identity_Lines = 3; // file, kind, size
 
-QList<Section> Dump(const QString& path, const Decoded_Bank& d, int size) {
+QList<Section> Dump(const QString& path, const Decoded_Bank& d, int size,
+                    const Dump_Selection* only = nullptr) {
     QList<Section> out;
     Section top;
     top.Add(QStringLiteral("file"), QDir::toNativeSeparators(path));
@@ -285,9 +286,11 @@ QList<Section> Dump(const QString& path, const Decoded_Bank& d, int size) {
         out.append(Parameter_Section(d));
     if (d.has_tables) {
         for (int i = 0; i < d.used_rules; ++i)
-            out.append(Rule_Section(d, i));
+            if (!only || only->rules.empty() || only->rules[size_t(i)])
+                out.append(Rule_Section(d, i));
         for (int k = 1; k <= d.used_functions; ++k)
-            out.append(Function_Section(d, k));
+            if (!only || only->functions.empty() || only->functions[size_t(k)])
+                out.append(Function_Section(d, k));
         out.append(Device_Section(d));
     }
     return out;
@@ -335,9 +338,9 @@ QByteArray Format_Bank_Dump(const QString& path, const Decoded_Bank& d, int size
     return format == Dump_Format::Json ? Render_Json(sections, d.has_tables) : Render_Text(sections);
 }
 
-QList<Dump_Field> Bank_Dump_Fields(const Decoded_Bank& d) {
+QList<Dump_Field> Bank_Dump_Fields(const Decoded_Bank& d, const Dump_Selection* only) {
     QList<Dump_Field> out;
-    const QList<Section> sections = Dump(QString(), d, 0);
+    const QList<Section> sections = Dump(QString(), d, 0, only);
     for (const Section& s : sections) {
         const QString prefix = s.title.isEmpty() ? QString() : s.title + QLatin1Char('.');
         for (qsizetype i = s.title.isEmpty() ? Identity_Lines : 0; i < s.fields.size(); ++i)

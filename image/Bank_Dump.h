@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace USaveBincc {
 
 enum class Dump_Format { Text, Json };
@@ -32,6 +34,11 @@ struct Dump_Field {
     // from the block, the counts of entries and devices from those listed.
     bool derived = false;
 };
-QList<Dump_Field> Bank_Dump_Fields(const Decoded_Bank& d);
+// Which rule and function entries to give fields for (by entry number; all when empty).
+struct Dump_Selection {
+    std::vector<bool> rules;     // Rule_Entries
+    std::vector<bool> functions; // Function_Entries
+};
+QList<Dump_Field> Bank_Dump_Fields(const Decoded_Bank& d, const Dump_Selection* only = nullptr);
 
 } // namespace USaveBincc

@@ -7,13 +7,45 @@
 #include <QHash>
 #include <QSet>
 
+#include <cstring>
+
 namespace USaveBincc {
 
 QString Diff_Line::Text() const { return field + QLatin1String(": ") + a + QLatin1String(" -> ") + b; }
 
+namespace {
+
+QList<Diff_Line> Diff_Fields(const QList<Dump_Field>& fa, const QList<Dump_Field>& fb);
+
+// Where a bank of this kind holds its rule and function tables (-1: it holds none).
+int Rules_At(Bank_Kind k) {
+    return k == Bank_Kind::Standard ? Bank_Rules_At : k == Bank_Kind::ESP32_Tables ? ESP32_2_Rules_At : -1;
+}
+int Functions_At(Bank_Kind k) {
+    return k == Bank_Kind::Standard       ? Bank_Functions_At
+           : k == Bank_Kind::ESP32_Tables ? ESP32_2_Functions_At
+                                          : -1;
+}
+
+// The entries whose bytes differ: only their fields can differ, so only they are
+// dumped (two full tables give thousands of fields).
+std::vector<bool> Differing_Entries(const QByteArray& a, const QByteArray& b, int at, int count, int size) {
+    std::vector<bool> differ(size_t(count), false);
+    for (int i = 0; i < count; ++i)
+        differ[size_t(i)] =
+            std::memcmp(a.constData() + at + i * size, b.constData() + at + i * size, size_t(size)) != 0;
+    return differ;
+}
+
+} // namespace
+
 QList<Diff_Line> Diff_Banks(const Decoded_Bank& a, const Decoded_Bank& b) {
-    const QList<Dump_Field> fa = Bank_Dump_Fields(a);
-    const QList<Dump_Field> fb = Bank_Dump_Fields(b);
+    return Diff_Fields(Bank_Dump_Fields(a), Bank_Dump_Fields(b));
+}
+
+namespace {
+
+QList<Diff_Line> Diff_Fields(const QList<Dump_Field>& fa, const QList<Dump_Field>& fb) {
     QHash<QString, qsizetype> in_a, in_b;
     for (qsizetype i = 0; i < fa.size(); ++i)
         in_a.insert(fa[i].name, i);
@@ -68,6 +100,8 @@ QList<Diff_Line> Diff_Banks(const Decoded_Bank& a, const Decoded_Bank& b) {
             lines.append(f.line);
     return lines;
 }
+
+} // namespace
 
 bool Load_Diff_Source(const QString& path, Diff_Source& out, Build_Error* error) {
     out = Diff_Source{};
@@ -124,7 +158,13 @@ Diff_Status Diff_Sources(const Diff_Source& a, const Diff_Source& b, QList<Diff_
     // Both were decoded when loaded (a project's own buffers always decode).
     Decode_Bank(*bytes_a, da);
     Decode_Bank(*bytes_b, db);
-    lines = Diff_Banks(da, db);
+    Dump_Selection only;
+    if (Rules_At(kind) >= 0) {
+        only.rules = Differing_Entries(*bytes_a, *bytes_b, Rules_At(kind), Rule_Entries, Rule_Entry_Size);
+        only.functions =
+            Differing_Entries(*bytes_a, *bytes_b, Functions_At(kind), Function_Entries, Function_Entry_Size);
+    }
+    lines = Diff_Fields(Bank_Dump_Fields(da, &only), Bank_Dump_Fields(db, &only));
     return lines.isEmpty() ? Diff_Status::Equal : Diff_Status::Differ;
 }
 
