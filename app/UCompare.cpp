@@ -94,6 +94,8 @@ void TFCompare::FormShow() {
             ListBox_Projects->setCurrentRow(0);
     }
     const bool others = ListBox_Projects->count() > 0;
+    RB_Project->setEnabled(others);
+    ListBox_Projects->setEnabled(others);
     (others ? RB_Project : RB_Last_Sent)->setChecked(true);
     Show_Result(others ? QString() : T(Line_No_Other_Project), {});
     if (others)

@@ -1,6 +1,7 @@
 // Developer tool: renders every window of a fresh program to PNG files, in the
 // built-in English or in the language of a given language file.
 //   dravian_screens OUT_DIR [LANGUAGE_FILE]
+#include "app/UCompare.h"
 #include "app/UDravianFirmWare.h"
 #include "app/UForms.h"
 #include "app/UNew_Project.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     Forms::Create_All(program.path());
     const QList<QWidget*> windows = {Forms::FDravianFirmWare, Forms::FNew_Project, Forms::FOpenConf,
                                      Forms::FAbout,           Forms::FSoftOptions, Forms::FParGen,
-                                     Forms::FDALI_Access,     Forms::FBoot};
+                                     Forms::FDALI_Access,     Forms::FBoot,        Forms::FCompare};
     for (QWidget* w : windows) {
         w->show();
         QApplication::processEvents();
