@@ -196,13 +196,19 @@ Report Build_Report(const QString& project_dir, const QDateTime& now) {
          RC_Enable);
 
     // The checks in the order of dravian-cli check: communication settings, then DALI.
+    QStringList warnings;
     if (verdict.isEmpty()) {
         const Check_Result dali = Check_DALI_Project(project_dir, [](int line) { return T(line); });
         if (!dali.ok)
             verdict = dali.message;
+        // Rows that do not fit in a table are neither checked nor shown above: said here.
+        for (const Check_Warning& w : dali.warnings)
+            warnings << w.message;
     }
     b.Heading(Line_Report_Checks);
     b.Text(verdict.isEmpty() ? Tx(Line_Report_Checks_Passed) : verdict, !verdict.isEmpty());
+    for (const QString& w : std::as_const(warnings))
+        b.Text(w, true);
 
     Banks(b, project_dir);
     Last_Update_Part(b, project_dir);

@@ -1,6 +1,8 @@
 // The commissioning report: its text read back from the PDF, its language, and the
 // refusals of dravian-cli report.
 #include "app/Report.h"
+#include "common/Comon_State.h"
+#include "common/Grid_Cells.h"
 #include "test_image_helpers.h"
 #include "test_support/Run_Cli.h"
 #include "texts/Text_Table.h"
@@ -103,6 +105,16 @@ TEST(Report, AnEmptyProjectInGerman) {
     const QString html = QString::fromUtf8(Read_File(html_file));
     EXPECT_TRUE(html.startsWith("<!DOCTYPE html>"));
     EXPECT_TRUE(html.contains(QString::fromUtf8("<h2>Aktivierte DALI-Geräte</h2>")));
+}
+
+TEST(Report, RowsThatDoNotFitAreSaid) {
+    Project p;
+    p.write(QStringLiteral("DALI2_Access.xml"),
+            image_test::Dali2(
+                QByteArray("<row Function=\"Toggle\" Condition=\"No Condition\"/>\n").repeated(252), ""));
+    Init_Text_Table();
+    const QString html = Report_Html(p.dir(), QDateTime::currentDateTime());
+    EXPECT_TRUE(html.contains(Fill_Numbers(T(2577), {2}).toHtmlEscaped())) << html.toStdString();
 }
 
 TEST(Report, MarkupInTheProjectIsShownAsText) {
