@@ -1,7 +1,9 @@
 #include "app/UDravianFirmWare.h"
 
 #include "app/Projects.h"
+#include "app/Report_Pdf.h"
 #include "app/Settings.h"
+#include "app/UCompare.h"
 #include "app/UCopy_Project.h"
 #include "app/UOpenConf.h"
 #include "common/Comon_State.h"
@@ -17,6 +19,8 @@
 #include <QLocale>
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -38,6 +42,13 @@ constexpr int Line_Last_Update_Failed = 45;
 // The button that copies the active project, and its hint.
 constexpr int Line_Copy_Button = 52;
 constexpr int Line_Copy_Hint = 53;
+// The tools beside steps 3 and 4.
+constexpr int Line_Report = 60;
+constexpr int Line_Report_Hint = 61;
+constexpr int Line_Compare = 62;
+constexpr int Line_Compare_Hint = 63;
+constexpr int Line_Save_Report = 75;
+constexpr int Line_Pdf_Files = 76;
 } // namespace
 
 TFDravianFirmWare::TFDravianFirmWare(const QString& program_dir, QWidget* parent) : QWidget(parent) {
@@ -133,6 +144,8 @@ void TFDravianFirmWare::Apply_Layout() {
     Btn_Prm_Gen = step_button("Btn_Prm_Gen", QStyle::SP_ComputerIcon, 80, 156);
     Btn_DALI_Access = step_button("Btn_DALI_Access", QStyle::SP_FileDialogListView, 80, 200);
     Btn_CreateBin = step_button("Btn_CreateBin", QStyle::SP_DriveNetIcon, 80, 244);
+    Btn_Compare = step_button("Btn_Compare", QStyle::SP_FileDialogContentsView, 258, 200);
+    Btn_Report = step_button("Btn_Report", QStyle::SP_FileDialogInfoView, 258, 244);
 
     QLabel** steps[] = {&L_Step_1, &L_Step_2, &L_Step_3, &L_Step_4};
     for (int i = 0; i < 4; ++i) {
@@ -243,6 +256,10 @@ void TFDravianFirmWare::Set_Lang() {
     Btn_Prm_Gen->setToolTip(T(24));
     Btn_DALI_Access->setToolTip(T(25));
     Btn_CreateBin->setToolTip(T(26));
+    Btn_Compare->setText(T(Line_Compare));
+    Btn_Compare->setToolTip(T(Line_Compare_Hint));
+    Btn_Report->setText(T(Line_Report));
+    Btn_Report->setToolTip(T(Line_Report_Hint));
     Show_Configuration_Labels();
     if (Version_Job->Running())
         Show_Update_Link(Link_State::Checking);
@@ -368,6 +385,10 @@ void TFDravianFirmWare::Btn_Click(QWidget* button) {
         Show_Modal(windows_.DALI_Access);
     else if (button == Btn_CreateBin)
         Update_Device();
+    else if (button == Btn_Compare)
+        Compare_Projects();
+    else if (button == Btn_Report)
+        Write_Commissioning_Report();
     Show_Last_Update();
 }
 
@@ -403,6 +424,30 @@ void TFDravianFirmWare::Update_Device() {
     }
     windows_.Boot->Form_Type = 1;
     Show_Modal(windows_.Boot);
+}
+
+void TFDravianFirmWare::Compare_Projects() { Show_Modal(windows_.Compare); }
+
+void TFDravianFirmWare::Write_Commissioning_Report() {
+    QFileDialog dialog(this, T(Line_Save_Report),
+                       Join_Path(Project_Dir, Project_Name + QStringLiteral(".pdf")),
+                       T(Line_Pdf_Files) + QStringLiteral(" (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("Save_Report"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (Show_Modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString path = dialog.selectedFiles().constFirst();
+    if (Report_Format_Of(path) == Report_Format::Unknown)
+        path += QStringLiteral(".pdf");
+    QString reason;
+    if (!Write_Report(Project_Dir, path, &reason)) {
+        Show_Message_Text(
+            Msg_Kind::Error,
+            T(903) + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QLatin1Char('\n') + reason, 903);
+        return;
+    }
+    Open_Url(QUrl::fromLocalFile(path));
 }
 
 void TFDravianFirmWare::L_VarnelClick() { Open_Url(Home_Page_Url()); }

@@ -27,6 +27,7 @@ public:
         QDialog* New_Project = nullptr;
         TFOpenConf* OpenConf = nullptr;
         QDialog* Copy_Project = nullptr;
+        QDialog* Compare = nullptr;
         QDialog* About = nullptr;
         QDialog* SoftOptions = nullptr;
         QDialog* ParGen = nullptr;
@@ -45,6 +46,10 @@ public:
     // Copies the active project under a new name and makes the copy active.
     void Copy_Project();
     void Update_Device();
+    // Compares the active project with another one or with what the converter got.
+    void Compare_Projects();
+    // Writes the commissioning report of the active project where the user chooses and opens it.
+    void Write_Commissioning_Report();
     void L_VarnelClick();
     void LL_UpdateLinkClick(const QString& link);
     void Timer_UpdateTimer();
@@ -73,6 +78,9 @@ public:
     UComon::TLbButton* Btn_Prm_Gen;
     UComon::TLbButton* Btn_DALI_Access;
     UComon::TLbButton* Btn_CreateBin;
+    // Tools beside steps 3 and 4: compare and commissioning report.
+    UComon::TLbButton* Btn_Compare;
+    UComon::TLbButton* Btn_Report;
     QFrame* Shape1;
     QLabel* L_Varnel;
     // Whether the converter holds the active project's configuration (free band).

@@ -1,5 +1,6 @@
 #include "app/UForms.h"
 
+#include "app/UCompare.h"
 #include "app/UCopy_Project.h"
 #include "app/UDravianFirmWare.h"
 #include "app/UNew_Project.h"
@@ -22,6 +23,7 @@ TFSoftOptions* FSoftOptions = nullptr;
 TFParGen* FParGen = nullptr;
 TFDALI_Access* FDALI_Access = nullptr;
 TFBoot* FBoot = nullptr;
+TFCompare* FCompare = nullptr;
 
 namespace {
 
@@ -42,6 +44,7 @@ void Connect_All() {
     QObject::connect(main, &TFDravianFirmWare::Language_Changed, FBoot, &TFBoot::Set_Lang);
     QObject::connect(main, &TFDravianFirmWare::Language_Changed, FParGen, &TFParGen::Set_Lang);
     QObject::connect(main, &TFDravianFirmWare::Language_Changed, FDALI_Access, &TFDALI_Access::Set_Lang);
+    QObject::connect(main, &TFDravianFirmWare::Language_Changed, FCompare, &TFCompare::Set_Lang);
 
     // New options: the version check follows the internet flags at once.
     QObject::connect(FSoftOptions, &TFSoftOptions::Options_Saved, main, &TFDravianFirmWare::Arm_Update_Timer);
@@ -63,6 +66,7 @@ void Create_All(const QString& program_dir) {
     FParGen = new TFParGen(FDravianFirmWare);
     FDALI_Access = new TFDALI_Access(FDravianFirmWare);
     FBoot = new TFBoot(FDravianFirmWare);
+    FCompare = new TFCompare(FDravianFirmWare);
     Connect_All();
 }
 
@@ -77,6 +81,7 @@ void Destroy_All() {
     FParGen = nullptr;
     FDALI_Access = nullptr;
     FBoot = nullptr;
+    FCompare = nullptr;
     UComon::Set_Main_Window(nullptr);
 }
 

@@ -15,6 +15,7 @@ class TFSoftOptions;
 class TFParGen;
 class TFDALI_Access;
 class TFBoot;
+class TFCompare;
 
 namespace Forms {
 
@@ -27,6 +28,7 @@ extern TFSoftOptions* FSoftOptions;
 extern TFParGen* FParGen;
 extern TFDALI_Access* FDALI_Access;
 extern TFBoot* FBoot;
+extern TFCompare* FCompare;
 
 // Creates every window for the program in `program_dir`; the main window first,
 // whose creation runs the start-up sequence.

@@ -26,8 +26,8 @@ struct Check_Result {
 };
 
 // The failure of a file that the checks cannot use.
-inline Check_Result Failed_Check(const File_Problem& problem) {
-    return {problem.line, problem.One_Line(), {}};
+inline Check_Result Failed_Check(const File_Problem& problem, const Line_Text& line_text = Default_Text) {
+    return {problem.line, problem.One_Line(line_text), {}};
 }
 
 } // namespace UComon

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -96,7 +97,14 @@ int Show_Modal(QDialog* dialog) {
 namespace {
 
 void Say_Link_Failed(const QUrl& url) {
-    Show_Message_Text(Msg_Kind::Error, T(51) + QLatin1Char('\n') + url.toString(), 51);
+    // A file (a report, a log) is shown by a program of its own, not a browser.
+    if (url.isLocalFile())
+        Show_Message_Text(Msg_Kind::Error,
+                          T(File_Open_Failed_Line) + QLatin1Char('\n') +
+                              QDir::toNativeSeparators(url.toLocalFile()),
+                          File_Open_Failed_Line);
+    else
+        Show_Message_Text(Msg_Kind::Error, T(51) + QLatin1Char('\n') + url.toString(), 51);
 }
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)

@@ -50,8 +50,12 @@ inline bool Confirm_Message(int line) { return Show_Message(Msg_Kind::Confirmati
 // Shows a dialog modally and returns its result (QDialog::Accepted / Rejected).
 int Show_Modal(QDialog* dialog);
 
-// Opens a web address in the user's browser; when no browser can be started, says
-// so (line 51 and the address). False when that is known at once; on Linux, where
+// Line of the message for a local file that no program could be started to show.
+inline constexpr int File_Open_Failed_Line = 992;
+
+// Opens a web address in the user's browser, or a local file in the program that shows
+// its kind; when none can be started, says so (line 51 and the address, or
+// File_Open_Failed_Line and the file). False when that is known at once; on Linux, where
 // xdg-open finds the browser, a failure it reports later is said when it comes.
 bool Open_Url(const QUrl& url);
 

@@ -99,8 +99,9 @@ std::optional<Check_Failure> Check_DALI2_Tables(const Cell_Grid& functions, cons
     return std::nullopt;
 }
 
-Check_Result Check_DALI_Project(const QString& project_dir) {
-    auto english = [](int line) { return UComon::Default_Text(line); };
+Check_Result Check_DALI_Project(const QString& project_dir, const std::function<QString(int)>& line_text) {
+    const std::function<QString(int)> line_of =
+        line_text ? line_text : [](int line) { return UComon::Default_Text(line); };
 
     Cell_Grid devices, functions, rules;
     Init_Device_Grid(devices);
@@ -110,18 +111,18 @@ Check_Result Check_DALI_Project(const QString& project_dir) {
     const Load_Problem device_problem =
         Load_DALI_Devices(UComon::Join_Path(project_dir, QLatin1String(Device_File_Name)), devices);
     if (device_problem.Is_Error())
-        return UComon::Failed_Check(device_problem);
+        return UComon::Failed_Check(device_problem, line_of);
     const Load_Problem rule_problem =
         Load_DALI2_Rules(UComon::Join_Path(project_dir, QLatin1String(DALI2_File_Name)), functions, rules);
     if (rule_problem.Is_Error())
-        return UComon::Failed_Check(rule_problem);
+        return UComon::Failed_Check(rule_problem, line_of);
 
     Check_Result result;
     if (!rule_problem.Ok())
-        result.warnings.append({rule_problem.Cli_Line(), rule_problem.Cli_Message(english)});
+        result.warnings.append({rule_problem.Cli_Line(), rule_problem.Cli_Message(line_of)});
     if (const auto failure = Check_DALI2_Tables(functions, rules, UComon::Read_Decimal_Separator())) {
         result.line = failure->line;
-        result.message = UComon::Fill_Numbers(english(failure->line), failure->numbers);
+        result.message = UComon::Fill_Numbers(line_of(failure->line), failure->numbers);
     }
     return result;
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace DALI {
@@ -33,6 +34,8 @@ using UComon::Check_Warning;
 // access window loads them and runs its confirmation checks. A file that the window
 // cannot load (it cannot be read or is not a DALI file) is the first failure; rows
 // that do not fit in a table are a warning, and the checks run on the rows loaded.
-Check_Result Check_DALI_Project(const QString& project_dir);
+// The messages are English unless `line_text` gives the lines (for example T).
+Check_Result Check_DALI_Project(const QString& project_dir,
+                                const std::function<QString(int)>& line_text = {});
 
 } // namespace DALI

@@ -58,6 +58,14 @@ inline constexpr int Function_Cols = 8;
 // Columns Function .. Mnemonic hold the attributes of a function row, in file order.
 static_assert(std::size(Function_Attributes) == Function_Cols - FC_Function);
 
+// Text-table lines of the tables' column headings, by column.
+inline constexpr int Device_Heading_Lines[Device_Cols] = {758, 759, 760, 761, 762, 763};
+inline constexpr int Rule_Heading_Lines[Rule_Cols] = {2500, 2501, 2502, 2503, 2504, 2505, 2510,
+                                                      2507, 2508, 2513, 2509, 2558, 2514};
+inline constexpr int Function_Heading_Lines[Function_Cols] = {2539, 2540, 2541, 2542, 2560, 2561, 2543, 2544};
+// Row captions of the device table: line Device_Caption_Line + r for data row r.
+inline constexpr int Device_Caption_Line = 609;
+
 // Shapes the grids (no texts): check-box columns, rows and columns.
 void Init_Device_Grid(UComon::Cell_Grid& g);
 void Init_Rule_Grid(UComon::Cell_Grid& g);

@@ -64,17 +64,13 @@ const QColor Colour_Data(252, 214, 244);
 const QColor Colour_Target(255, 255, 168);
 const QColor Colour_Fixed(236, 233, 216);
 
-// Heading lines and widths of the rule table, by column.
-constexpr int Rule_Heading_Lines[Rule_Cols] = {2500, 2501, 2502, 2503, 2504, 2505, 2510,
-                                               2507, 2508, 2513, 2509, 2558, 2514};
+// Hint lines and widths of the rule table, by column (the headings: DALI_Tables.h).
 constexpr int Rule_Hint_Lines[Rule_Cols - 1] = {2515, 2516, 2517, 2518, 2519, 2524,
                                                 2521, 2522, 2527, 2523, 2559, 2528};
 constexpr int Rule_Widths[Rule_Cols] = {40, 50, 80, 120, 80, 60, 70, 70, 70, 70, 70, 70, 130};
 
-constexpr int Function_Heading_Lines[Function_Cols] = {2539, 2540, 2541, 2542, 2560, 2561, 2543, 2544};
 constexpr int Function_Hint_Lines[Function_Cols - 1] = {2545, 2546, 2547, 2562, 2563, 2548, 2549};
 
-constexpr int Device_Heading_Lines[Device_Cols] = {758, 759, 760, 761, 762, 763};
 constexpr int Device_Widths[Device_Cols] = {200, 90, 190, 190, 90, 190};
 
 QWidget* Page_With(QWidget* page, QWidget* grid) {
@@ -363,7 +359,7 @@ void TFDALI_Access::Set_Lang() {
     for (int c = 0; c < Device_Cols; ++c)
         ACG_DALI_Device->Set_Heading(c, T(Device_Heading_Lines[c]));
     for (int r = 1; r <= Device_Count; ++r)
-        ACG_DALI_Device->Cells().Set_Text(DC_Caption, r, T(609 + r));
+        ACG_DALI_Device->Cells().Set_Text(DC_Caption, r, T(Device_Caption_Line + r));
     ACG_DALI_Device->Refresh_All();
 
     Hint.clear();

@@ -19,6 +19,7 @@ struct Field {
     QString key;
     QString text;
     QJsonValue json;
+    bool derived = false; // follows from other fields (see Dump_Field)
 };
 
 // A group of lines. Sections of one `group` form a JSON array when `array` is set,
@@ -157,6 +158,7 @@ Section Parameter_Section(const Decoded_Bank& d) {
 
     if (d.Checksum_Ok()) {
         s.Add(QStringLiteral("checksum"), Hex(d.checksum) + QLatin1String(" ok"), Hex(d.checksum));
+        s.fields.last().derived = true;
         s.fields.append({QStringLiteral("checksum_ok"), QString(), true});
     } else {
         s.Add(QStringLiteral("checksum"),
@@ -172,6 +174,7 @@ Section Rule_Section(const Decoded_Bank& d, int i) {
     Section s{QStringLiteral("rule entry %1").arg(i), QStringLiteral("rules"), true, {}};
     s.fields.append({QStringLiteral("entry"), QString(), i});
     s.Add(QStringLiteral("key_word"), Hex(d.key_words[size_t(i)]));
+    s.fields.last().derived = true;
     s.Add(QStringLiteral("device_sensor"),
           QLatin1String(DALI::Dev_Sen_Choices[r.sensor ? DALI::Dev_Sen_Sensor : DALI::Dev_Sen_Device].name));
     s.Add_Code(QStringLiteral("type"),
@@ -222,6 +225,7 @@ Section Device_Section(const Decoded_Bank& d) {
     for (quint16 w : d.image.devices)
         enabled += (w & Device_Enabled) ? 1 : 0;
     s.Add(QStringLiteral("enabled_devices"), enabled);
+    s.fields.last().derived = true;
     static constexpr struct {
         quint16 mask;
         const char* name;
@@ -251,7 +255,11 @@ Section Device_Section(const Decoded_Bank& d) {
     return s;
 }
 
-QList<Section> Dump(const QString& path, const Decoded_Bank& d, int size) {
+// The lines that name the file rather than what it holds.
+constexpr int Identity_Lines = 3; // file, kind, size
+
+QList<Section> Dump(const QString& path, const Decoded_Bank& d, int size,
+                    const Dump_Selection* only = nullptr) {
     QList<Section> out;
     Section top;
     top.Add(QStringLiteral("file"), QDir::toNativeSeparators(path));
@@ -270,16 +278,20 @@ QList<Section> Dump(const QString& path, const Decoded_Bank& d, int size) {
             reserved);
     if (d.has_tables) {
         top.Add(QStringLiteral("rule_entries_used"), d.used_rules);
+        top.fields.last().derived = true;
         top.Add(QStringLiteral("function_entries_used"), d.used_functions);
+        top.fields.last().derived = true;
     }
     out.append(top);
     if (d.has_parameters)
         out.append(Parameter_Section(d));
     if (d.has_tables) {
         for (int i = 0; i < d.used_rules; ++i)
-            out.append(Rule_Section(d, i));
+            if (!only || only->rules.empty() || only->rules[size_t(i)])
+                out.append(Rule_Section(d, i));
         for (int k = 1; k <= d.used_functions; ++k)
-            out.append(Function_Section(d, k));
+            if (!only || only->functions.empty() || only->functions[size_t(k)])
+                out.append(Function_Section(d, k));
         out.append(Device_Section(d));
     }
     return out;
@@ -325,6 +337,18 @@ QByteArray Render_Json(const QList<Section>& sections, bool has_tables) {
 QByteArray Format_Bank_Dump(const QString& path, const Decoded_Bank& d, int size, Dump_Format format) {
     const QList<Section> sections = Dump(path, d, size);
     return format == Dump_Format::Json ? Render_Json(sections, d.has_tables) : Render_Text(sections);
+}
+
+QList<Dump_Field> Bank_Dump_Fields(const Decoded_Bank& d, const Dump_Selection* only) {
+    QList<Dump_Field> out;
+    const QList<Section> sections = Dump(QString(), d, 0, only);
+    for (const Section& s : sections) {
+        const QString prefix = s.title.isEmpty() ? QString() : s.title + QLatin1Char('.');
+        for (qsizetype i = s.title.isEmpty() ? Identity_Lines : 0; i < s.fields.size(); ++i)
+            if (!s.fields[i].text.isNull())
+                out.append({prefix + s.fields[i].key, s.fields[i].text, s.title, s.fields[i].derived});
+    }
+    return out;
 }
 
 bool Dump_Bank_File(const QString& path, Dump_Format format, QByteArray& out, QString& error) {

@@ -1,6 +1,7 @@
 // Developer tool: renders every window of a fresh program to PNG files, in the
 // built-in English or in the language of a given language file.
 //   dravian_screens OUT_DIR [LANGUAGE_FILE]
+#include "app/UCompare.h"
 #include "app/UCopy_Project.h"
 #include "app/UDravianFirmWare.h"
 #include "app/UForms.h"
@@ -52,8 +53,8 @@ int main(int argc, char** argv) {
     settings.close();
     Forms::Create_All(program.path());
     const QList<QWidget*> windows = {Forms::FDravianFirmWare, Forms::FNew_Project, Forms::FOpenConf,
-                                     Forms::FCopy_Project,    Forms::FAbout,       Forms::FSoftOptions,
-                                     Forms::FParGen,          Forms::FDALI_Access, Forms::FBoot};
+                                     Forms::FAbout,           Forms::FSoftOptions, Forms::FParGen,
+                                     Forms::FDALI_Access,     Forms::FBoot,        Forms::FCompare,     Forms::FCopy_Project};
     for (QWidget* w : windows) {
         w->show();
         QApplication::processEvents();

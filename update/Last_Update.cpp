@@ -26,6 +26,7 @@ bool Record_Last_Update(const QString& project_dir, const QString& address, cons
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("Last_Update"));
     doc.appendChild(root);
+    QByteArray bank;
     for (int i = 0; i < 3; ++i) {
         QFile f(USaveBincc::Bank_File_Path(project_dir, i));
         if (!f.open(QIODevice::ReadOnly)) {
@@ -35,9 +36,17 @@ bool Record_Last_Update(const QString& project_dir, const QString& address, cons
                     UComon::Given_Reason(f.fileName() + QStringLiteral(": ") + f.errorString()));
             return false;
         }
+        const QByteArray bytes = f.readAll();
+        if (i == 0)
+            bank = bytes;
         UComon::Add_Text_Child(doc, root, QLatin1String(Crc_Elements[i]),
-                               QStringLiteral("%1").arg(Crc32(f.readAll()), 8, 16, QLatin1Char('0')));
+                               QStringLiteral("%1").arg(Crc32(bytes), 8, 16, QLatin1Char('0')));
     }
+    // The copy first: a record never names a copy that is not there (a stale copy is
+    // told by its CRC-32).
+    if (!UComon::Save_File_Atomic(
+            project_dir + QStringLiteral("/bin/") + QLatin1String(Last_Sent_Bank_File_Name), bank, reason))
+        return false;
     UComon::Add_Text_Child(doc, root, QStringLiteral("Address"), address);
     UComon::Add_Text_Child(doc, root, QStringLiteral("Time"), time.toString(Qt::ISODate));
     UComon::Add_Text_Child(doc, root, QStringLiteral("Failed"),
@@ -65,6 +74,26 @@ bool Read_Last_Update(const QString& project_dir, Last_Update& record) {
     record.time = QDateTime::fromString(text, Qt::ISODate);
     record.failed = UComon::Child_Text(root, QStringLiteral("Failed"), text) && text == QLatin1String("1");
     return record.time.isValid();
+}
+
+bool Read_Last_Sent_Bank(const QString& project_dir, QByteArray& bank, Last_Update* record) {
+    Last_Update r;
+    if (!Read_Last_Update(project_dir, r))
+        return false;
+    if (record)
+        *record = r;
+    for (const char* name : {Last_Sent_Bank_File_Name, Bank_Names[0]}) {
+        QFile f(project_dir + QStringLiteral("/bin/") + QLatin1String(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        // Larger than any bank file: not the one sent.
+        const QByteArray bytes = f.read(USaveBincc::Bank_Size + 1);
+        if (bytes.size() == USaveBincc::Bank_Size && Crc32(bytes) == r.bank_crc[0]) {
+            bank = bytes;
+            return true;
+        }
+    }
+    return false;
 }
 
 Pending_State Check_Pending(const QString& project_dir, Last_Update* record) {

@@ -15,6 +15,9 @@
 namespace UBoot {
 
 inline constexpr const char* Last_Update_File_Name = "last_update.xml";
+// A copy of the bank.bin that the last update sent, beside the record, so that what the
+// converter got can still be compared after the project's bank files were rebuilt.
+inline constexpr const char* Last_Sent_Bank_File_Name = "last_update_bank.bin";
 
 struct Last_Update {
     std::array<quint32, 3> bank_crc{}; // bank.bin, bank_ESP32_1.bin, bank_ESP32_2.bin
@@ -34,6 +37,12 @@ bool Record_Last_Update(const QString& project_dir, const QString& address, cons
 
 // Reads the record; false when there is none or it cannot be understood.
 bool Read_Last_Update(const QString& project_dir, Last_Update& record);
+
+// The bank.bin that the last recorded update sent: the copy kept with the record, or
+// the project's bin/bank.bin while it is still that file (records from before the copy
+// was kept). Either is taken only when its CRC-32 is the recorded one. False when there
+// is no record or neither file is the one sent.
+bool Read_Last_Sent_Bank(const QString& project_dir, QByteArray& bank, Last_Update* record = nullptr);
 
 enum class Pending_State {
     Never_Sent, // no record

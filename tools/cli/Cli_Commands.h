@@ -12,3 +12,5 @@ int Cmd_Job(const QStringList& args);
 int Cmd_Export(const QStringList& args);
 int Cmd_Import(const QStringList& args);
 int Cmd_Copy(const QStringList& args);
+int Cmd_Diff(const QStringList& args);
+int Cmd_Report(const QStringList& args);

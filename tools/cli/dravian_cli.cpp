@@ -1,4 +1,5 @@
 // Command-line companion of the configurator: no windows, same files and rules.
+#include "app/Report_Pdf.h"
 #include "common/Comon_State.h"
 #include "texts/Text_Table.h"
 #include "tools/cli/Cli_Commands.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 
 using namespace UComon;
 
@@ -23,7 +25,10 @@ constexpr const char* Usage =
     "       dravian-cli job PROJECT_DIR --ip TEXT --option N [--no-read-back] --out FILE\n"
     "       dravian-cli export PROJECT_DIR --table devices|functions|rules --out FILE\n"
     "       dravian-cli import PROJECT_DIR --table devices|functions|rules --in FILE\n"
-    "       dravian-cli copy PROJECT_DIR NEW_NAME\n";
+    "       dravian-cli copy PROJECT_DIR NEW_NAME\n"
+    "       dravian-cli diff A B    (A, B: PROJECT_DIR or bank file; two bank files of one kind;\n"
+    "                               exit 0 equal, 1 different, 2 usage error or unreadable A or B)\n"
+    "       dravian-cli report PROJECT_DIR --out FILE.pdf|FILE.html [--lng FILE]\n";
 
 int Usage_Error(const char* detail = nullptr) { return Cli_Usage_Error(detail); }
 
@@ -68,8 +73,11 @@ int Cmd_Texts(const QStringList& args) {
 }
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // The report draws its PDF with Qt Gui, which needs a (headless) platform.
+    const bool gui = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    const std::unique_ptr<QCoreApplication> app(gui ? New_Headless_Gui_Application(argc, argv)
+                                                    : new QCoreApplication(argc, argv));
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return Usage_Error();
     const QString cmd = args.takeFirst();
@@ -89,5 +97,9 @@ int main(int argc, char** argv) {
         return Cmd_Import(args);
     if (cmd == QLatin1String("copy"))
         return Cmd_Copy(args);
+    if (cmd == QLatin1String("diff"))
+        return Cmd_Diff(args);
+    if (cmd == QLatin1String("report"))
+        return Cmd_Report(args);
     return Usage_Error("unknown command");
 }
