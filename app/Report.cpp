@@ -59,18 +59,17 @@ struct Builder {
 void Communication(Builder& b, const QString& project_dir, QString& verdict) {
     const QString path = Join_Path(project_dir, QLatin1String(ParGen_File_Name));
     TParGen v;
-    QString reason;
-    const Xml_Load_Result r = Load_ParGen(path, v, &reason);
+    const File_Problem problem = Load_ParGen(path, v);
     b.Heading(Line_Report_Communication);
-    if (r == Xml_Load_Result::Unreadable || r == Xml_Load_Result::Not_Well_Formed) {
+    if (!problem.Ok() && !problem.missing) {
         // As the communication window and dravian-cli check refuse it.
-        verdict = T(904) + QLatin1Char(' ') + QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+        verdict = As_Not_Loaded(problem).One_Line(T);
         b.Text(verdict);
         return;
     }
     if (!QFileInfo(path).isFile())
         b.Text(Tx(Line_Report_No_Communication), true);
-    else if (const TParGen_Check_Result c = Check_ParGen(v); !c.ok())
+    else if (const Check_Result c = Check_ParGen(v); !c.ok())
         verdict = T(c.line);
     auto ip = [](const QString& a, const QString& b, const QString& c, const QString& d) {
         return a + QLatin1Char('.') + b + QLatin1Char('.') + c + QLatin1Char('.') + d;
@@ -129,9 +128,9 @@ void Banks(Builder& b, const QString& project_dir) {
     b.Heading(Line_Report_Banks);
     Config_Image image;
     Bank_Buffers buffers;
-    Build_Error error;
+    File_Problem error;
     if (!Build_Image_From(Project_Files::In(project_dir), image, buffers, &error)) {
-        b.Text(error.One_Line(), true);
+        b.Text(error.One_Line(T), true);
         return;
     }
     QList<QStringList> rows;
@@ -199,7 +198,7 @@ Report Build_Report(const QString& project_dir, const QDateTime& now) {
     QStringList warnings;
     if (verdict.isEmpty()) {
         const Check_Result dali = Check_DALI_Project(project_dir, [](int line) { return T(line); });
-        if (!dali.ok)
+        if (!dali.ok())
             verdict = dali.message;
         // Rows that do not fit in a table are neither checked nor shown above: said here.
         for (const Check_Warning& w : dali.warnings)

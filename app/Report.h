@@ -33,7 +33,8 @@ inline constexpr int Line_Report_File = 985;
 inline constexpr int Line_Report_Size = 986;
 inline constexpr int Line_Report_Crc = 987;
 inline constexpr int Line_Report_Last_Update = 988;
-inline constexpr int Line_Report_Page = 989; // "Page %d of %d"
+inline constexpr int Line_Report_Page = 989;            // "Page %d of %d"
+inline constexpr int Line_Report_Not_Pdf_Or_Html = 993; // "the file name must end in .pdf or .html"
 inline constexpr int Line_Report_No_Communication = 990;
 inline constexpr int Line_Report_Gateway_Off = 991;
 

@@ -280,18 +280,19 @@ QByteArray Report_Pdf_Bytes(const Report& report, const QString& page_line) {
     return bytes;
 }
 
-bool Write_Report(const QString& project_dir, const QString& path, QString* reason) {
+bool Write_Report(const QString& project_dir, const QString& path, File_Problem* problem) {
     const Report report = Build_Report(project_dir, QDateTime::currentDateTime());
     switch (Report_Format_Of(path)) {
     case Report_Format::Html:
-        return Save_File_Atomic(path, Report_Html(report).toUtf8(), reason, Links::Followed);
+        return Save_File_Atomic(path, Report_Html(report).toUtf8(), problem, Links::Followed);
     case Report_Format::Pdf:
-        return Save_File_Atomic(path, Report_Pdf_Bytes(report, T(Line_Report_Page)), reason, Links::Followed);
+        return Save_File_Atomic(path, Report_Pdf_Bytes(report, T(Line_Report_Page)), problem,
+                                Links::Followed);
     case Report_Format::Unknown:
         break;
     }
-    if (reason)
-        *reason = QStringLiteral("the file name must end in .pdf or .html");
+    if (problem)
+        *problem = Make_Problem(File_Not_Saved_Line, path, Own_Reason(Line_Report_Not_Pdf_Or_Html));
     return false;
 }
 

@@ -3,6 +3,8 @@
 // QGuiApplication; dravian-cli starts one on the offscreen platform.
 #pragma once
 
+#include "common/File_Problem.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,7 +26,7 @@ QByteArray Report_Pdf_Bytes(const Report& report, const QString& page_line);
 
 // Writes the report of `project_dir` to `path` in the format its extension names,
 // atomically: on failure `reason` says why and an earlier file stays as it was.
-bool Write_Report(const QString& project_dir, const QString& path, QString* reason = nullptr);
+bool Write_Report(const QString& project_dir, const QString& path, File_Problem* problem = nullptr);
 
 // An application object that can render the PDF without a display: a QGuiApplication
 // on the offscreen platform (for programs without windows).

@@ -112,10 +112,10 @@ void TFCompare::Show_Result(const QString& head, const QStringList& lines) {
 
 void TFCompare::Btn_CompareClick() {
     Diff_Source a, b;
-    Build_Error error;
+    File_Problem error;
     if (!Load_Diff_Source(Project_Dir, a, &error)) {
         Show_Result(QString(), {});
-        Show_Message_Text(Msg_Kind::Error, error.Message(), error.line);
+        Show_File_Problem(error);
         return;
     }
     QString head;
@@ -125,8 +125,7 @@ void TFCompare::Btn_CompareClick() {
             Show_Result(T(Line_Nothing_Sent), {});
             return;
         }
-        b.path =
-            Join_Path(Project_Dir, QStringLiteral("bin/") + QLatin1String(UBoot::Last_Sent_Bank_File_Name));
+        b.path = UBoot::Last_Sent_Bank_Path(Project_Dir);
         b.kind = Bank_Kind::Standard;
         head = T(Line_With_Last_Sent) + QStringLiteral(" (") +
                QLocale().toString(last.time, QLocale::ShortFormat) + QStringLiteral(", ") + last.address +
@@ -139,7 +138,7 @@ void TFCompare::Btn_CompareClick() {
         }
         if (!Load_Diff_Source(Join_Path(Projects_Dir, item->text()), b, &error)) {
             Show_Result(QString(), {});
-            Show_Message_Text(Msg_Kind::Error, error.Message(), error.line);
+            Show_File_Problem(error);
             return;
         }
         head = item->text() + QLatin1Char('\n');

@@ -440,11 +440,9 @@ void TFDravianFirmWare::Write_Commissioning_Report() {
     QString path = dialog.selectedFiles().constFirst();
     if (Report_Format_Of(path) == Report_Format::Unknown)
         path += QStringLiteral(".pdf");
-    QString reason;
-    if (!Write_Report(Project_Dir, path, &reason)) {
-        Show_Message_Text(
-            Msg_Kind::Error,
-            T(903) + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QLatin1Char('\n') + reason, 903);
+    File_Problem problem;
+    if (!Write_Report(Project_Dir, path, &problem)) {
+        Show_File_Problem(problem);
         return;
     }
     Open_Url(QUrl::fromLocalFile(path));

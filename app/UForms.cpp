@@ -30,8 +30,15 @@ namespace {
 // Hands the main window the windows it opens and connects the windows' signals.
 void Connect_All() {
     TFDravianFirmWare* main = FDravianFirmWare;
-    main->Set_Windows(
-        {FNew_Project, FOpenConf, FCopy_Project, FAbout, FSoftOptions, FParGen, FDALI_Access, FBoot});
+    main->Set_Windows({.New_Project = FNew_Project,
+                       .OpenConf = FOpenConf,
+                       .Copy_Project = FCopy_Project,
+                       .Compare = FCompare,
+                       .About = FAbout,
+                       .SoftOptions = FSoftOptions,
+                       .ParGen = FParGen,
+                       .DALI_Access = FDALI_Access,
+                       .Boot = FBoot});
 
     // A language chosen in the options window relabels the main window first, then
     // the others in this order (Qt calls the slots in the order of connection).

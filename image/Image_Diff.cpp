@@ -103,7 +103,7 @@ QList<Diff_Line> Diff_Fields(const QList<Dump_Field>& fa, const QList<Dump_Field
 
 } // namespace
 
-bool Load_Diff_Source(const QString& path, Diff_Source& out, Build_Error* error) {
+bool Load_Diff_Source(const QString& path, Diff_Source& out, UComon::File_Problem* error) {
     out = Diff_Source{};
     out.path = path;
     const QFileInfo info(path);
@@ -115,7 +115,8 @@ bool Load_Diff_Source(const QString& path, Diff_Source& out, Build_Error* error)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = Build_Error{Line_File_Not_Read, path, f.errorString()};
+            *error =
+                UComon::Make_Problem(UComon::File_Not_Read_Line, path, UComon::Given_Reason(f.errorString()));
         return false;
     }
     // One byte more than the largest bank file is enough to refuse anything larger.
@@ -124,7 +125,7 @@ bool Load_Diff_Source(const QString& path, Diff_Source& out, Build_Error* error)
     QString reason;
     if (!Decode_Bank(out.bytes, d, &reason)) {
         if (error)
-            *error = Build_Error{Line_File_Not_Read, path, reason};
+            *error = UComon::Make_Problem(UComon::File_Not_Read_Line, path, UComon::Given_Reason(reason));
         return false;
     }
     out.kind = d.kind;

@@ -40,7 +40,7 @@ struct Diff_Source {
 // Builds the project in the folder `path`, or reads and checks the bank file `path`.
 // False with the reason in `error` (line 890 for a file that cannot be read or is not
 // a bank file, the build's own lines for a project that cannot be built).
-bool Load_Diff_Source(const QString& path, Diff_Source& out, Build_Error* error = nullptr);
+bool Load_Diff_Source(const QString& path, Diff_Source& out, UComon::File_Problem* error = nullptr);
 
 // The bytes of `s` of the given kind: a project gives any kind; a bank file only its own.
 const QByteArray* Diff_Bytes(const Diff_Source& s, Bank_Kind kind);

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     Forms::Create_All(program.path());
     const QList<QWidget*> windows = {Forms::FDravianFirmWare, Forms::FNew_Project, Forms::FOpenConf,
                                      Forms::FAbout,           Forms::FSoftOptions, Forms::FParGen,
-                                     Forms::FDALI_Access,     Forms::FBoot,        Forms::FCompare,     Forms::FCopy_Project};
+                                     Forms::FDALI_Access,     Forms::FBoot,        Forms::FCompare,
+                                     Forms::FCopy_Project};
     for (QWidget* w : windows) {
         w->show();
         QApplication::processEvents();

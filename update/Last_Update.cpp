@@ -21,6 +21,10 @@ QString Last_Update_Path(const QString& project_dir) {
     return UComon::Join_Path(USaveBincc::Bank_Folder(project_dir), QLatin1String(Last_Update_File_Name));
 }
 
+QString Last_Sent_Bank_Path(const QString& project_dir) {
+    return UComon::Join_Path(USaveBincc::Bank_Folder(project_dir), QLatin1String(Last_Sent_Bank_File_Name));
+}
+
 bool Record_Last_Update(const QString& project_dir, const QString& address, const QDateTime& time,
                         UComon::File_Problem* problem, bool failed) {
     QDomDocument doc;
@@ -44,8 +48,7 @@ bool Record_Last_Update(const QString& project_dir, const QString& address, cons
     }
     // The copy first: a record never names a copy that is not there (a stale copy is
     // told by its CRC-32).
-    if (!UComon::Save_File_Atomic(
-            project_dir + QStringLiteral("/bin/") + QLatin1String(Last_Sent_Bank_File_Name), bank, reason))
+    if (!UComon::Save_File_Atomic(Last_Sent_Bank_Path(project_dir), bank, problem))
         return false;
     UComon::Add_Text_Child(doc, root, QStringLiteral("Address"), address);
     UComon::Add_Text_Child(doc, root, QStringLiteral("Time"), time.toString(Qt::ISODate));
@@ -82,8 +85,9 @@ bool Read_Last_Sent_Bank(const QString& project_dir, QByteArray& bank, Last_Upda
         return false;
     if (record)
         *record = r;
-    for (const char* name : {Last_Sent_Bank_File_Name, Bank_Names[0]}) {
-        QFile f(project_dir + QStringLiteral("/bin/") + QLatin1String(name));
+    for (const QString& path :
+         {Last_Sent_Bank_Path(project_dir), USaveBincc::Bank_File_Path(project_dir, 0)}) {
+        QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             continue;
         // Larger than any bank file: not the one sent.

@@ -38,6 +38,9 @@ bool Record_Last_Update(const QString& project_dir, const QString& address, cons
 // Reads the record; false when there is none or it cannot be understood.
 bool Read_Last_Update(const QString& project_dir, Last_Update& record);
 
+// Where the copy of the last bank.bin sent is kept.
+QString Last_Sent_Bank_Path(const QString& project_dir);
+
 // The bank.bin that the last recorded update sent: the copy kept with the record, or
 // the project's bin/bank.bin while it is still that file (records from before the copy
 // was kept). Either is taken only when its CRC-32 is the recorded one. False when there

@@ -3,7 +3,7 @@
 #include "app/Report.h"
 #include "common/Comon_State.h"
 #include "common/Grid_Cells.h"
-#include "test_image_helpers.h"
+#include "test_support/Image_Helpers.h"
 #include "test_support/Run_Cli.h"
 #include "texts/Text_Table.h"
 #include "update/Boot_Protocol.h"

@@ -1,7 +1,7 @@
 // dravian-cli diff and the comparison behind it: projects built in memory and bank
 // files, field by field with the names of the dump.
 #include "image/Image_Diff.h"
-#include "test_image_helpers.h"
+#include "test_support/Image_Helpers.h"
 #include "test_support/Run_Cli.h"
 #include "update/Last_Update.h"
 

@@ -19,7 +19,7 @@ int Cmd_Diff(const QStringList& args) {
 
     Diff_Source side[2];
     for (int i = 0; i < 2; ++i) {
-        Build_Error error;
+        UComon::File_Problem error;
         if (!Load_Diff_Source(QDir::cleanPath(QDir::fromNativeSeparators(args[i])), side[i], &error)) {
             // 1 means "they differ": a side that cannot be compared is trouble, as for diff(1).
             std::fprintf(stderr, "dravian-cli: %s\n", error.One_Line().toLocal8Bit().constData());

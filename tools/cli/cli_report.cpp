@@ -53,10 +53,9 @@ int Cmd_Report(const QStringList& args) {
         Load_Language();
     }
 
-    QString reason;
-    if (!Write_Report(dir, QDir::cleanPath(QDir::fromNativeSeparators(out)), &reason)) {
-        std::fprintf(stderr, "dravian-cli: %s %s: %s\n", T(903).toUtf8().constData(),
-                     QDir::toNativeSeparators(out).toUtf8().constData(), reason.toUtf8().constData());
+    File_Problem problem;
+    if (!Write_Report(dir, QDir::cleanPath(QDir::fromNativeSeparators(out)), &problem)) {
+        std::fprintf(stderr, "dravian-cli: %s\n", problem.One_Line(T).toUtf8().constData());
         return 1;
     }
     return 0;
