@@ -10,6 +10,7 @@
 #include "dali/DALI_Tables.h"
 #include "test_image_helpers.h"
 #include "test_support/Run_Cli.h"
+#include "test_support/Test_Platform.h"
 #include "texts/Text_Table.h"
 #include "update/Job_File.h"
 #include "update/Job_Reader.h"
@@ -19,11 +20,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace UComon;
 using image_test::Project;
@@ -37,6 +40,7 @@ void Write(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
+#ifndef Q_OS_WIN
 // Runs `save` in a child process whose files may not grow beyond `limit` bytes;
 // returns what the save returned.
 bool Save_Under_File_Limit(rlim_t limit, const std::function<bool()>& save) {
@@ -52,6 +56,7 @@ bool Save_Under_File_Limit(rlim_t limit, const std::function<bool()>& save) {
     EXPECT_TRUE(WIFEXITED(status)) << "the saving process did not end by itself";
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 QByteArray Nested(int levels) {
     return QByteArray("<a>").repeated(levels) + "x" + QByteArray("</a>").repeated(levels);
@@ -72,6 +77,9 @@ const QByteArray Entity_Bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY
 } // namespace
 
 // ---- the save routine on a file system that fails -----------------------------
+// The failures come from a file size limit (fork, RLIMIT_FSIZE) and a small tmpfs,
+// which Windows does not have.
+#ifndef Q_OS_WIN
 
 TEST(File_Safety, A_Save_Cut_Short_By_The_File_System_Keeps_The_Previous_File) {
     Temp_Program p;
@@ -212,6 +220,8 @@ TEST(File_Safety, The_Bank_Set_Is_Replaced_All_Or_None_When_The_Disk_Fills_Up) {
     EXPECT_EQ(failed_on, (QSet<QString>{"bank.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"}));
 }
 
+#endif // Q_OS_WIN
+
 // ---- bounded readers ------------------------------------------------------------
 
 // Each reader refuses a deep, a huge and an entity-laden document at once, with its
@@ -299,6 +309,7 @@ TEST(File_Safety, A_Language_File_Too_Large_Falls_Back_To_English) {
 // ---- links and folders in a project ---------------------------------------------
 
 TEST(File_Safety, Links_Leading_Out_Of_The_Project_Are_Refused_And_Nothing_Outside_Changes) {
+    DRAVIAN_SKIP_ON_WINDOWS("QFile::link makes a shortcut there, not a symbolic link");
     struct Case {
         const char* link;   // in the project
         const char* target; // relative to the program folder, outside the project
@@ -335,6 +346,7 @@ TEST(File_Safety, Links_Leading_Out_Of_The_Project_Are_Refused_And_Nothing_Outsi
 }
 
 TEST(File_Safety, The_Save_Routine_Never_Writes_Through_A_Link_Leading_Out_Of_Its_Folder) {
+    DRAVIAN_SKIP_ON_WINDOWS("QFile::link makes a shortcut there, not a symbolic link");
     Temp_Program p;
     p.write("outside.xml", "precious");
     p.write("in/inside.xml", "mine");
@@ -364,6 +376,7 @@ TEST(File_Safety, The_Save_Routine_Never_Writes_Through_A_Link_Leading_Out_Of_It
 }
 
 TEST(File_Safety, A_Project_File_That_Is_A_Folder_Or_A_Dangling_Link_Is_Unreadable) {
+    DRAVIAN_SKIP_ON_WINDOWS("QFile::link makes a shortcut there, not a symbolic link");
     for (const bool folder : {true, false}) {
         for (const char* file : {"ParGen.xml", "DALI_Access.xml", "DALI2_Access.xml"}) {
             SCOPED_TRACE(testing::Message() << file << (folder ? " folder" : " dangling link"));
@@ -467,6 +480,7 @@ TEST(File_Safety, A_Setting_With_A_Character_XML_Cannot_Hold_Does_Not_Cost_The_O
 }
 
 TEST(File_Safety, Settings_And_Language_Files_May_Be_Links_To_Elsewhere) {
+    DRAVIAN_SKIP_ON_WINDOWS("QFile::link makes a shortcut there, not a symbolic link");
     Temp_Program p;
     Set_Program_Folders(p.dir());
     p.write("elsewhere/Dravian.xml",

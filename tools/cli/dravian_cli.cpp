@@ -11,6 +11,11 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 using namespace UComon;
 
 namespace {
@@ -65,6 +70,12 @@ int Cmd_Texts(const QStringList& args) {
 }
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The same bytes on every system: lines end in LF on Windows too, so that scripts
+    // and checksums see what the Linux build prints.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
