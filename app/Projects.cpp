@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "common/Comon_State.h"
 #include "common/Xml_File.h"
+#include "image/Config_Image.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,6 +60,13 @@ bool Is_Single_Folder_Name(const QString& name) {
 
 bool Project_Name_Allowed(const QString& name) { return Is_Single_Folder_Name(name) && Xml_Can_Hold(name); }
 
+qsizetype Longest_Project_Path(const QString& name) {
+    // The longest file of a project: a bank file kept aside while the banks are replaced.
+    const QString longest = QStringLiteral("bin/") + QLatin1String(USaveBincc::ESP32_1_File) +
+                            QStringLiteral(".previous.00000000");
+    return QDir::toNativeSeparators(Join_Path(Join_Path(Projects_Dir, name), longest)).size();
+}
+
 int Check_Project_Name(const QString& name) {
     if (name.isEmpty())
         return 107;
@@ -78,6 +86,9 @@ int Check_Project_Name(const QString& name) {
         return 105;
     if (Is_Windows_Device_Name(name))
         return 105;
+    // Windows refuses longer paths in many programs; the files are never cut short.
+    if (Longest_Project_Path(name) > Windows_Max_Path)
+        return Line_Path_Too_Long;
     // Folder names do not distinguish case, on every platform.
     if (QFileInfo::exists(Join_Path(Projects_Dir, name)))
         return 106;

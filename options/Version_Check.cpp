@@ -125,8 +125,10 @@ Version_Check_Job::~Version_Check_Job() { Abandon(); }
 bool Version_Check_Job::Start(const QString& host) {
     if (running_)
         return false;
-    if (worker_.joinable())
-        worker_.join(); // the previous question has delivered its result
+    if (worker_) {
+        worker_->wait(); // the previous question has delivered its result
+        worker_.reset();
+    }
     running_ = true;
     const int generation = ++generation_;
     if (Is_Placeholder_Host(host) || !Is_Valid_Host(host)) {
@@ -137,19 +139,22 @@ bool Version_Check_Job::Start(const QString& host) {
         return true;
     }
     cancel_ = std::make_shared<Http_Cancel>();
-    worker_ = std::thread([this, generation, host, cancel = cancel_] {
+    worker_.reset(QThread::create([this, generation, host, cancel = cancel_] {
         const Version_Result r = Ask(host, cancel.get());
         QMetaObject::invokeMethod(
             this, [this, generation, r] { Deliver(generation, r); }, Qt::QueuedConnection);
-    });
+    }));
+    worker_->start();
     return true;
 }
 
 void Version_Check_Job::Abandon() {
     if (cancel_)
         cancel_->Cancel();
-    if (worker_.joinable())
-        worker_.join();
+    if (worker_) {
+        worker_->wait();
+        worker_.reset();
+    }
     cancel_.reset();
     running_ = false;
     ++generation_; // a result already on its way is dropped

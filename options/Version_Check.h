@@ -4,12 +4,12 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QUrl>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace UComon {
 
@@ -92,7 +92,9 @@ signals:
 
 private:
     void Deliver(int generation, Version_Result result);
-    std::thread worker_;
+    // A Qt thread, not a bare one: it posts its result to the windows' thread, which a
+    // thread unknown to Qt cannot do safely on every system.
+    std::unique_ptr<QThread> worker_;
     std::shared_ptr<Http_Cancel> cancel_;
     bool running_ = false;
     int generation_ = 0;

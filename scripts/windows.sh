@@ -276,7 +276,7 @@ PROGRAMS=(Dravian dravian-cli Ethernet_Update converter-sim)
 build_programs() {
   local start=$SECONDS
   log "configuring build-windows"
-  "$QT_PREFIX/bin/qt-cmake" -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release \
+  "$QT_PREFIX/bin/qt-cmake" --no-warn-unused-cli -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release \
     -DGTest_DIR="$GTEST_PREFIX/lib/cmake/GTest" -DDRAVIAN_WERROR=ON -DDRAVIAN_BUILD_BENCH=OFF \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
   log "building the programs and the tests for Windows"
@@ -369,18 +369,31 @@ prepare_run_dir() {
   rm -rf "$RUN_DIR/LANGUAGE"
   cp -r "$ROOT/LANGUAGE" "$RUN_DIR/LANGUAGE"
   cp -r "$ROOT/tests/data" "$RUN_DIR/data"
+  # The offscreen platform of the window tests takes its fonts from here: the fonts
+  # of the Linux build, so that texts take the same room.
+  mkdir -p "$RUN_DIR/fonts"
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
+    "$RUN_DIR/fonts/"
 }
 
+# Wine may end a crashed program with status 0, so a run counts only when Google
+# Test wrote its report.
 run_gtest() { # executable, platform (offscreen or windows), label
-  local exe=$1 platform=$2 label=$3 rc=0
+  local exe=$1 platform=$2 label=$3 rc=0 report=${1%.exe}.xml
   log "under Wine: $label"
+  rm -f "$RUN_DIR/$report"
+  local args=(--gtest_brief=1 "--gtest_output=xml:$report")
   if [ "$platform" = windows ]; then
-    (cd "$RUN_DIR" && timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" wine "./$exe" --gtest_brief=1) || rc=$?
+    (cd "$RUN_DIR" && timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" wine "./$exe" "${args[@]}") || rc=$?
   else
-    (cd "$RUN_DIR" && WINEQT_QPA_PLATFORM=offscreen timeout 900 wine "./$exe" --gtest_brief=1) || rc=$?
+    (cd "$RUN_DIR" && WINEQT_QPA_PLATFORM=offscreen timeout 900 wine "./$exe" "${args[@]}") || rc=$?
   fi
   stop_wine
-  [ "$rc" -eq 0 ] || fail "$label (exit $rc)"
+  if [ ! -s "$RUN_DIR/$report" ]; then
+    fail "$label (ended without a report: crashed?)"
+  elif [ "$rc" -ne 0 ]; then
+    fail "$label (exit $rc)"
+  fi
 }
 
 # dravian-cli.exe under Wine and the Linux dravian-cli build the same bank files,
@@ -432,7 +445,7 @@ compare_cli() {
 
 test_stage() {
   build_stage
-  apt_install_missing xvfb xauth
+  apt_install_missing xvfb xauth fonts-dejavu-core
   local start=$SECONDS
   wine_env
   prepare_run_dir

@@ -161,7 +161,7 @@ TEST(Update_Updater, AReadBackThatDiffers) {
     EXPECT_TRUE(r.err.contains("the read-back differs at 0x66010")) << r.err.constData();
     EXPECT_TRUE(f.read("Ethernet_Update.log").contains("Outcome: read-back "))
         << f.read("Ethernet_Update.log").constData();
-    EXPECT_TRUE(f.read("Ethernet_Update.log").contains(" s at 0x00066010\n"));
+    EXPECT_TRUE(f.read("Ethernet_Update.log").replace("\r\n", "\n").contains(" s at 0x00066010\n"));
 
     // Without read-back the same converter takes the job.
     Sim_Process again;
