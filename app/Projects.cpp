@@ -87,7 +87,8 @@ int Check_Project_Name(const QString& name) {
     if (Is_Windows_Device_Name(name))
         return 105;
     // Windows refuses longer paths in many programs; the files are never cut short.
-    if (Longest_Project_Path(name) > Windows_Max_Path)
+    // (A name longer than any folder name is refused as not valid when it is created.)
+    if (name.size() <= Max_Folder_Name && Longest_Project_Path(name) > Windows_Max_Path)
         return Line_Path_Too_Long;
     // Folder names do not distinguish case, on every platform.
     if (QFileInfo::exists(Join_Path(Projects_Dir, name)))

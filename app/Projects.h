@@ -12,6 +12,8 @@ inline constexpr int Line_Name_Not_Storable = 906;
 inline constexpr int Line_Path_Too_Long = 924;
 // The longest path, in characters, that Windows programs can open.
 inline constexpr qsizetype Windows_Max_Path = 259;
+// The longest folder name, in characters, that the file systems hold.
+inline constexpr qsizetype Max_Folder_Name = 255;
 
 // Length of the longest path among the files of the project `name` under PROJECTS.
 qsizetype Longest_Project_Path(const QString& name);

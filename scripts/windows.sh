@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build, cross-compiled on Debian 12 with mingw-w64 and run under Wine.
 #
-#   scripts/windows.sh [--toolchain | --build | --test]
+#   scripts/windows.sh [--toolchain | --build | --test | --try-zip]
 #
 # --toolchain installs the cross compilers and Wine, and builds Qt and GoogleTest for
 # Windows into a cache outside the work tree, once: a cache whose stamp matches the
@@ -11,7 +11,10 @@
 # build-windows/Dravian-<version>-win64.zip.
 # --test does that, then runs the tests under Wine from a program folder whose path
 # holds blanks and non-ASCII letters, and compares the bank files that dravian-cli.exe
-# builds with those of the Linux build (built into build/ when missing).
+# builds with those of the Linux build (built into build/ when missing), and runs the
+# checks of the Windows back-ends (scripts/windows-backends.sh).
+# --try-zip does --build, then starts Dravian.exe from the archive unpacked into a new,
+# empty Wine prefix under Xvfb and keeps a screenshot (build-windows/zip-start.png).
 #
 # Environment:
 #   DRAVIAN_WIN_CACHE  the cache folder (default /var/cache/dravian-win); Qt goes to
@@ -383,6 +386,10 @@ run_gtest() { # executable, platform (offscreen or windows), label
   log "under Wine: $label"
   rm -f "$RUN_DIR/$report"
   local args=(--gtest_brief=1 "--gtest_output=xml:$report")
+  # Programs the tests copy elsewhere find Qt's and mingw's libraries on the path.
+  local WINEPATH
+  WINEPATH=$(winepath -w "$RUN_DIR" 2>/dev/null)
+  export WINEPATH
   if [ "$platform" = windows ]; then
     (cd "$RUN_DIR" && timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" wine "./$exe" "${args[@]}") || rc=$?
   else
@@ -452,6 +459,8 @@ test_stage() {
   run_gtest dravian_core_tests.exe offscreen "the model and command-line tool tests"
   run_gtest dravian_ui_tests.exe offscreen "the window and update tests"
   compare_cli
+  log "the Windows back-end checks"
+  bash "$ROOT/scripts/windows-backends.sh" || fail "the Windows back-end checks"
   log "the Windows tests took $(( SECONDS - start )) s"
   if [ "${#FAILURES[@]}" -gt 0 ]; then
     printf 'windows.sh: %d failed:\n' "${#FAILURES[@]}" >&2
@@ -459,6 +468,33 @@ test_stage() {
     exit 1
   fi
   log "all Windows tests passed"
+}
+
+# The portable archive unpacked into a new, empty Wine prefix: Dravian.exe must map
+# its main window under Xvfb (the windows platform); a screenshot of the screen goes
+# to build-windows/zip-start.png.
+try_zip() {
+  build_stage
+  apt_install_missing xvfb xauth xdotool imagemagick openbox
+  local work zip
+  zip=$(ls "$BUILD"/Dravian-*-win64.zip | head -n1)
+  work=$(mktemp -d "$BUILD/.try.XXXXXX")
+  TEMPS+=("$work")
+  (cd "$work" && unzip -q "$zip")
+  export WORK=$work WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SHOT=$BUILD/zip-start.png
+  log "starting the unpacked Dravian.exe in a new Wine prefix"
+  timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    set -e
+    openbox >/dev/null 2>&1 &
+    timeout 300 wineboot -i >/dev/null 2>&1 || true
+    cd "$WORK"/Dravian-*-win64
+    wine ./Dravian.exe >/dev/null 2>&1 &
+    timeout 120 xdotool search --sync --onlyvisible --name "^Dravian - Configurator" >/dev/null
+    sleep 2
+    import -window root "$SHOT"
+    wineserver -k || true
+  ' || die "Dravian.exe from the archive did not show its main window"
+  log "the archive starts in an empty prefix; screenshot: $SHOT"
 }
 
 usage() {
@@ -469,6 +505,7 @@ case "${1:---build}" in
   --toolchain) toolchain_stage ;;
   --build) build_stage ;;
   --test) test_stage ;;
+  --try-zip) try_zip ;;
   -h | --help) usage ;;
   *) usage >&2; exit 2 ;;
 esac

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     // there, so that texts take the same room as on Linux).
     if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR") && argc > 0)
         qputenv("QT_QPA_FONTDIR",
-                QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath().toUtf8() + "/fonts");
+                QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath().toLocal8Bit() + "/fonts");
 #endif
     QApplication app(argc, argv);
     QTimer guard;
