@@ -1,61 +1,24 @@
 // The version check's HTTP question through WinHTTP, the system's HTTP client: it
-// sends the HTTP/1.0 request line that the site expects. The handles are
-// asynchronous, so that Http_Cancel can end a question at once: the asking thread
-// waits for each step's completion or the cancel event, whichever comes first, and
-// is the only one that closes handles.
+// sends the HTTP/1.0 request line that the site expects. The question runs on
+// synchronous handles in a helper thread of its own, which alone opens and closes
+// them; the asking thread waits for it or for Http_Cancel, whichever comes first. A
+// cancelled helper ends by itself within WinHTTP's time-outs.
 #include "options/Version_Check.h"
 
 #include <windows.h>
 #include <winhttp.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace UComon {
 
 namespace {
 
-constexpr DWORD Connect_Ms = 10000;
-constexpr DWORD Total_Ms = 15000;
-
-// What the completion callback hands to the asking thread.
-struct Step {
-    HANDLE done = nullptr;   // set when the step in flight has completed
-    HANDLE closed = nullptr; // set when the request handle is gone
-    DWORD bytes = 0;
-    DWORD error = 0; // 0: the step succeeded
-};
-
-void CALLBACK On_Status(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD length) {
-    auto* step = reinterpret_cast<Step*>(context);
-    if (!step)
-        return;
-    switch (status) {
-    case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
-    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
-        SetEvent(step->done);
-        break;
-    case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
-        step->bytes = *static_cast<DWORD*>(info);
-        SetEvent(step->done);
-        break;
-    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
-        step->bytes = length;
-        SetEvent(step->done);
-        break;
-    case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
-        step->error = static_cast<WINHTTP_ASYNC_RESULT*>(info)->dwError;
-        if (step->error == 0)
-            step->error = ERROR_WINHTTP_INTERNAL_ERROR;
-        SetEvent(step->done);
-        break;
-    case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
-        SetEvent(step->closed);
-        break;
-    default:
-        break;
-    }
-}
+constexpr int Connect_Ms = 10000;
+constexpr int Total_Ms = 15000;
 
 std::wstring Env(const wchar_t* name) {
     const wchar_t* v = _wgetenv(name);
@@ -95,6 +58,99 @@ struct Handle {
     }
 };
 
+// What the helper thread found out; shared, because a cancelled asker leaves first.
+struct Question {
+    std::wstring url;
+    Http_Answer answer;
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ~Question() {
+        if (done)
+            CloseHandle(done);
+    }
+};
+
+Http_Answer::Outcome Outcome_Of(DWORD error, bool connected) {
+    switch (error) {
+    case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+    case ERROR_WINHTTP_CANNOT_CONNECT:
+        return Http_Answer::Unreachable;
+    case ERROR_WINHTTP_TIMEOUT:
+        // A time-out before any connection was made means the site is out of reach.
+        return connected ? Http_Answer::Failed : Http_Answer::Unreachable;
+    default:
+        return Http_Answer::Failed;
+    }
+}
+
+// One GET on synchronous handles; the answer's outcome says how it ended.
+void Ask(Question& q) {
+    Http_Answer& answer = q.answer;
+    answer.outcome = Http_Answer::Failed;
+    URL_COMPONENTS parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.dwHostNameLength = DWORD(-1);
+    parts.dwUrlPathLength = DWORD(-1);
+    parts.dwExtraInfoLength = DWORD(-1);
+    if (!WinHttpCrackUrl(q.url.c_str(), DWORD(q.url.size()), 0, &parts))
+        return;
+    const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+    const std::wstring path = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
+                              std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+
+    const wchar_t* agent = L"Mozilla/3.0 (compatible; Indy Library)";
+    const std::wstring proxy = Environment_Proxy();
+    const std::wstring bypass = Environment_Bypass();
+    Handle session;
+    session.h = proxy.empty() ? WinHttpOpen(agent, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                                            WINHTTP_NO_PROXY_BYPASS, 0)
+                              : WinHttpOpen(agent, WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxy.c_str(),
+                                            bypass.empty() ? WINHTTP_NO_PROXY_BYPASS : bypass.c_str(), 0);
+    if (!session.h)
+        return;
+    WinHttpSetTimeouts(session.h, Connect_Ms, Connect_Ms, Total_Ms, Total_Ms);
+    Handle connection;
+    connection.h = WinHttpConnect(session.h, host.c_str(), parts.nPort, 0);
+    if (!connection.h)
+        return;
+    Handle request;
+    request.h = WinHttpOpenRequest(connection.h, L"GET", path.c_str(), L"HTTP/1.0", WINHTTP_NO_REFERER,
+                                   WINHTTP_DEFAULT_ACCEPT_TYPES, 0);
+    if (!request.h)
+        return;
+    DWORD off = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_KEEP_ALIVE;
+    WinHttpSetOption(request.h, WINHTTP_OPTION_DISABLE_FEATURE, &off, sizeof off);
+
+    const wchar_t* accept = L"Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+    if (!WinHttpSendRequest(request.h, accept, DWORD(-1L), WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
+        answer.outcome = Outcome_Of(GetLastError(), false);
+        return;
+    }
+    if (!WinHttpReceiveResponse(request.h, nullptr)) {
+        answer.outcome = Outcome_Of(GetLastError(), true);
+        return;
+    }
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (!WinHttpQueryHeaders(request.h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
+        return;
+    answer.status = long(status);
+    char buffer[1024];
+    for (;;) {
+        DWORD read = 0;
+        if (!WinHttpReadData(request.h, buffer, DWORD(sizeof buffer), &read)) {
+            answer.outcome = Outcome_Of(GetLastError(), true);
+            return;
+        }
+        if (read == 0)
+            break; // the whole answer is in
+        if (answer.body.size() + qsizetype(read) > Http_Answer::Max_Body)
+            return; // too long for a version answer
+        answer.body.append(buffer, qsizetype(read));
+    }
+    answer.outcome = Http_Answer::Answered;
+}
+
 } // namespace
 
 void Http_Cancel::Cancel() {
@@ -104,185 +160,39 @@ void Http_Cancel::Cancel() {
         SetEvent(static_cast<HANDLE>(multi_));
 }
 
-// One question on asynchronous handles; Perform waits for each step in turn.
 struct Http_Run {
-    enum class Wait { Done, Cancelled, Timed_Out };
-
-    Http_Cancel* cancel;
-    Step step;
-    HANDLE cancel_event = nullptr;
-    ULONGLONG deadline = GetTickCount64() + Total_Ms;
-
-    Wait Await() {
-        HANDLE events[2] = {step.done, cancel_event};
-        for (;;) {
-            if (cancel && cancel->Cancelled())
-                return Wait::Cancelled;
-            const ULONGLONG now = GetTickCount64();
-            if (now >= deadline)
-                return Wait::Timed_Out;
-            const DWORD r = WaitForMultipleObjects(2, events, FALSE, DWORD(deadline - now));
-            if (r == WAIT_OBJECT_0)
-                return Wait::Done;
-        }
-    }
-
-    Http_Answer Perform(const std::wstring& url) {
-        Http_Answer answer;
-        URL_COMPONENTS parts{};
-        parts.dwStructSize = sizeof parts;
-        parts.dwHostNameLength = DWORD(-1);
-        parts.dwUrlPathLength = DWORD(-1);
-        parts.dwExtraInfoLength = DWORD(-1);
-        if (!WinHttpCrackUrl(url.c_str(), DWORD(url.size()), 0, &parts))
-            return answer;
-        const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
-        const std::wstring path = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
-                                  std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-
-        const std::wstring proxy = Environment_Proxy();
-        const std::wstring bypass = Environment_Bypass();
-        Handle session;
-        session.h =
-            proxy.empty()
-                ? WinHttpOpen(L"Mozilla/3.0 (compatible; Indy Library)", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                              WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC)
-                : WinHttpOpen(L"Mozilla/3.0 (compatible; Indy Library)", WINHTTP_ACCESS_TYPE_NAMED_PROXY,
-                              proxy.c_str(), bypass.empty() ? WINHTTP_NO_PROXY_BYPASS : bypass.c_str(),
-                              WINHTTP_FLAG_ASYNC);
-        if (!session.h)
-            return answer;
-        WinHttpSetTimeouts(session.h, int(Connect_Ms), int(Connect_Ms), int(Total_Ms), int(Total_Ms));
-        Handle connection;
-        connection.h = WinHttpConnect(session.h, host.c_str(), parts.nPort, 0);
-        if (!connection.h)
-            return answer;
-        HINTERNET request = WinHttpOpenRequest(connection.h, L"GET", path.c_str(), L"HTTP/1.0",
-                                               WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0);
-        if (!request)
-            return answer;
-        DWORD off = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_KEEP_ALIVE;
-        WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &off, sizeof off);
-        WinHttpSetStatusCallback(request, &On_Status,
-                                 WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES, 0);
-
-        bool connected = false;
-        const Wait end = Exchange(request, &answer, &connected);
-        // The callback may still run until the handle is gone: wait for that before
-        // the step it writes to goes out of scope.
-        WinHttpCloseHandle(request);
-        WaitForSingleObject(step.closed, 5000);
-
-        switch (end) {
-        case Wait::Cancelled:
-            answer.outcome = Http_Answer::Cancelled;
-            break;
-        case Wait::Timed_Out:
-            // A time-out before any connection was made means the site is out of reach.
-            answer.outcome = connected ? Http_Answer::Failed : Http_Answer::Unreachable;
-            break;
-        case Wait::Done:
-            if (step.error == 0) {
-                answer.outcome = Http_Answer::Answered;
-                return answer;
-            }
-            switch (step.error) {
-            case ERROR_WINHTTP_NAME_NOT_RESOLVED:
-            case ERROR_WINHTTP_CANNOT_CONNECT:
-                answer.outcome = Http_Answer::Unreachable;
-                break;
-            case ERROR_WINHTTP_TIMEOUT:
-                answer.outcome = connected ? Http_Answer::Failed : Http_Answer::Unreachable;
-                break;
-            default:
-                answer.outcome = Http_Answer::Failed;
-                break;
-            }
-            break;
-        }
-        answer.body.clear();
-        return answer;
-    }
-
-    // Sends the request and reads the answer; Done with step.error set on a failure.
-    Wait Exchange(HINTERNET request, Http_Answer* answer, bool* connected) {
-        const wchar_t* accept = L"Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
-        ResetEvent(step.done);
-        if (!WinHttpSendRequest(request, accept, DWORD(-1L), WINHTTP_NO_REQUEST_DATA, 0, 0,
-                                reinterpret_cast<DWORD_PTR>(&step))) {
-            step.error = GetLastError();
-            return Wait::Done;
-        }
-        Wait w = Await();
-        if (w != Wait::Done || step.error)
-            return w;
-        *connected = true;
-        ResetEvent(step.done);
-        if (!WinHttpReceiveResponse(request, nullptr)) {
-            step.error = GetLastError();
-            return Wait::Done;
-        }
-        if ((w = Await()) != Wait::Done || step.error)
-            return w;
-        DWORD status = 0;
-        DWORD size = sizeof status;
-        if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                                 WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
-            step.error = GetLastError();
-            return Wait::Done;
-        }
-        answer->status = long(status);
-        char buffer[1024];
-        for (;;) {
-            ResetEvent(step.done);
-            if (!WinHttpQueryDataAvailable(request, nullptr)) {
-                step.error = GetLastError();
-                return Wait::Done;
-            }
-            if ((w = Await()) != Wait::Done || step.error)
-                return w;
-            if (step.bytes == 0)
-                return Wait::Done; // the whole answer is in
-            if (answer->body.size() + qsizetype(step.bytes) > Http_Answer::Max_Body) {
-                step.error = ERROR_WINHTTP_INVALID_SERVER_RESPONSE; // too long for a version answer
-                return Wait::Done;
-            }
-            ResetEvent(step.done);
-            const DWORD want = step.bytes < sizeof buffer ? step.bytes : DWORD(sizeof buffer);
-            if (!WinHttpReadData(request, buffer, want, nullptr)) {
-                step.error = GetLastError();
-                return Wait::Done;
-            }
-            if ((w = Await()) != Wait::Done || step.error)
-                return w;
-            if (step.bytes == 0)
-                return Wait::Done;
-            answer->body.append(buffer, qsizetype(step.bytes));
-        }
-    }
-
     static Http_Answer Get(const QString& url, Http_Cancel* cancel) {
-        Http_Run run{cancel, {}};
-        run.step.done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        run.step.closed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        run.cancel_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        Http_Answer answer;
-        if (run.step.done && run.step.closed && run.cancel_event) {
-            if (cancel) {
-                const std::lock_guard<std::mutex> lock(cancel->mutex_);
-                cancel->multi_ = run.cancel_event;
-            }
-            answer = run.Perform(url.toStdWString());
-            if (cancel) {
-                const std::lock_guard<std::mutex> lock(cancel->mutex_);
-                cancel->multi_ = nullptr;
-                if (cancel->Cancelled())
-                    answer = Http_Answer{Http_Answer::Cancelled, 0, {}};
-            }
+        auto question = std::make_shared<Question>();
+        question->url = url.toStdWString();
+        const HANDLE cancelled = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!question->done || !cancelled) {
+            if (cancelled)
+                CloseHandle(cancelled);
+            return Http_Answer{};
         }
-        for (HANDLE h : {run.step.done, run.step.closed, run.cancel_event})
-            if (h)
-                CloseHandle(h);
+        if (cancel) {
+            const std::lock_guard<std::mutex> lock(cancel->mutex_);
+            cancel->multi_ = cancelled;
+        }
+        Http_Answer answer;
+        if (!(cancel && cancel->Cancelled())) {
+            std::thread([question] {
+                Ask(*question);
+                SetEvent(question->done);
+            }).detach();
+            const HANDLE events[2] = {question->done, cancelled};
+            if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0)
+                answer = question->answer;
+        }
+        if (cancel) {
+            const std::lock_guard<std::mutex> lock(cancel->mutex_);
+            cancel->multi_ = nullptr;
+            if (cancel->Cancelled())
+                answer = Http_Answer{Http_Answer::Cancelled, 0, {}};
+        }
+        CloseHandle(cancelled);
+        if (answer.outcome != Http_Answer::Answered)
+            answer.body.clear();
         return answer;
     }
 };

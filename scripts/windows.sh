@@ -379,10 +379,11 @@ prepare_run_dir() {
     "$RUN_DIR/fonts/"
 }
 
-# Wine may end a crashed program with status 0, so a run counts only when Google
-# Test wrote its report.
+# Wine may end a crashed program with status 0, and a test program under Wine may
+# not end at all after its last test, so the verdict is Google Test's report: the run
+# counts when the report is complete and names no failure.
 run_gtest() { # executable, platform (offscreen or windows), label
-  local exe=$1 platform=$2 label=$3 rc=0 report=${1%.exe}.xml
+  local exe=$1 platform=$2 label=$3 report=${1%.exe}.xml
   log "under Wine: $label"
   rm -f "$RUN_DIR/$report"
   local args=(--gtest_brief=1 "--gtest_output=xml:$report")
@@ -391,15 +392,25 @@ run_gtest() { # executable, platform (offscreen or windows), label
   WINEPATH=$(winepath -w "$RUN_DIR" 2>/dev/null)
   export WINEPATH
   if [ "$platform" = windows ]; then
-    (cd "$RUN_DIR" && timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" wine "./$exe" "${args[@]}") || rc=$?
+    (cd "$RUN_DIR" && exec timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" wine "./$exe" "${args[@]}") &
   else
-    (cd "$RUN_DIR" && WINEQT_QPA_PLATFORM=offscreen timeout 900 wine "./$exe" "${args[@]}") || rc=$?
+    (cd "$RUN_DIR" && WINEQT_QPA_PLATFORM=offscreen exec timeout 900 wine "./$exe" "${args[@]}") &
   fi
+  local pid=$! waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    if grep -qs '</testsuites>' "$RUN_DIR/$report"; then
+      # Done: a program that does not end by itself is ended.
+      [ "$waited" -lt 20 ] || break
+      waited=$((waited + 1))
+    fi
+    sleep 1
+  done
   stop_wine
-  if [ ! -s "$RUN_DIR/$report" ]; then
+  wait "$pid" 2>/dev/null || true
+  if ! grep -qs '</testsuites>' "$RUN_DIR/$report"; then
     fail "$label (ended without a report: crashed?)"
-  elif [ "$rc" -ne 0 ]; then
-    fail "$label (exit $rc)"
+  elif ! head -n 3 "$RUN_DIR/$report" | grep -q '<testsuites [^>]*failures="0" [^>]*errors="0"'; then
+    fail "$label (failed tests)"
   fi
 }
 
