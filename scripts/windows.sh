@@ -486,7 +486,7 @@ test_stage() {
 # to build-windows/zip-start.png.
 try_zip() {
   build_stage
-  apt_install_missing xvfb xauth xdotool imagemagick openbox
+  apt_install_missing xvfb xauth xdotool imagemagick openbox fonts-dejavu-core
   local work zip
   zip=$(ls "$BUILD"/Dravian-*-win64.zip | head -n1)
   work=$(mktemp -d "$BUILD/.try.XXXXXX")
@@ -498,6 +498,9 @@ try_zip() {
     set -e
     openbox >/dev/null 2>&1 &
     timeout 300 wineboot -i >/dev/null 2>&1 || true
+    # The windows ask for Verdana, which Windows has and Wine lacks: Wine is told to
+    # draw it with DejaVu Sans, the Linux build'"'"'s stand-in, instead of its serif fallback.
+    wine reg add "HKCU\\Software\\Wine\\Fonts\\Replacements" /v Verdana /d "DejaVu Sans" /f >/dev/null 2>&1
     cd "$WORK"/Dravian-*-win64
     wine ./Dravian.exe >/dev/null 2>&1 &
     timeout 120 xdotool search --sync --onlyvisible --name "^Dravian - Configurator" >/dev/null
