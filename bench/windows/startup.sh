@@ -10,6 +10,10 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${DRAVIAN_WIN_BUILD:-$ROOT/build-windows}
 RUNS=${1:-7}
+# Without a display, the whole benchmark runs again inside Xvfb.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 
 zip=$(ls "$BUILD"/Dravian-*-win64.zip | head -n1)
 [ -f "$zip" ] || { echo "no portable archive in $BUILD: run scripts/windows.sh" >&2; exit 1; }
@@ -32,7 +36,8 @@ time_to_window() { # exe, title
   start=$(now_ms)
   (cd "$dir" && exec wine "./$1" >/dev/null 2>&1) &
   pid=$!
-  xdotool search --sync --onlyvisible --name "$2" >/dev/null
+  # xdotool's own --sync looks only every half second: a tighter loop.
+  until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do sleep 0.01; done
   end=$(now_ms)
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
@@ -68,10 +73,4 @@ measure() {
   echo "dravian-cli.exe build (full test project): median $c ms  (${cli[*]})"
 }
 
-if [ -z "${DISPLAY:-}" ]; then
-  export -f measure time_to_window median now_ms
-  export dir work RUNS
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c measure
-  exit
-fi
 measure
