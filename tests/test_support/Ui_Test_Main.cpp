@@ -14,9 +14,14 @@ int main(int argc, char** argv) {
     // Qt's offscreen platform on Windows reads its fonts from a folder alone: the
     // fonts/ folder beside the tests (scripts/windows.sh puts the Linux build's fonts
     // there, so that texts take the same room as on Linux).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR") && argc > 0)
-        qputenv("QT_QPA_FONTDIR",
-                QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath().toLocal8Bit() + "/fonts");
+    // The programs that tests copy into a program folder of their own (the updater)
+    // find the platform plugins beside the tests.
+    const QByteArray here =
+        argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath().toLocal8Bit() : QByteArray(".");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", here + "/fonts");
+    if (qEnvironmentVariableIsEmpty("QT_PLUGIN_PATH"))
+        qputenv("QT_PLUGIN_PATH", here);
 #endif
     QApplication app(argc, argv);
     QTimer guard;
