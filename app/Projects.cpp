@@ -61,6 +61,15 @@ bool Is_Single_Folder_Name(const QString& name) {
 
 bool Project_Name_Allowed(const QString& name) { return Is_Single_Folder_Name(name) && Xml_Can_Hold(name); }
 
+qsizetype Longest_Project_Path_In(const QString& projects_dir, const QString& name) {
+    // The longest file of a project: a bank file kept aside while the banks are replaced.
+    const QString longest = QLatin1String(USaveBincc::Bank_Folder_Name) + QLatin1Char('/') +
+                            QLatin1String(USaveBincc::ESP32_1_File) + QStringLiteral(".previous.00000000");
+    return QDir::toNativeSeparators(Join_Path(Join_Path(projects_dir, name), longest)).size();
+}
+
+qsizetype Longest_Project_Path(const QString& name) { return Longest_Project_Path_In(Projects_Dir, name); }
+
 int Check_Project_Name(const QString& name) { return Check_Project_Name_In(Projects_Dir, name); }
 
 int Check_Project_Name_In(const QString& projects_dir, const QString& name) {
@@ -82,6 +91,10 @@ int Check_Project_Name_In(const QString& projects_dir, const QString& name) {
         return 105;
     if (Is_Windows_Device_Name(name))
         return 105;
+    // Windows refuses longer paths in many programs; the files are never cut short.
+    // (A name longer than any folder name is refused as not valid when it is created.)
+    if (name.size() <= Max_Folder_Name && Longest_Project_Path_In(projects_dir, name) > Windows_Max_Path)
+        return Line_Path_Too_Long;
     // Folder names do not distinguish case, on every platform.
     if (QFileInfo::exists(Join_Path(projects_dir, name)))
         return 106;

@@ -8,6 +8,16 @@ namespace UComon {
 
 // Message: a configuration whose name the program's files cannot hold.
 inline constexpr int Line_Name_Not_Storable = 906;
+// Message: a new project whose files would have paths longer than Windows allows.
+inline constexpr int Line_Path_Too_Long = 924;
+// The longest path, in characters, that Windows programs can open.
+inline constexpr qsizetype Windows_Max_Path = 259;
+// The longest folder name, in characters, that the file systems hold.
+inline constexpr qsizetype Max_Folder_Name = 255;
+
+// Length of the longest path among the files of the project `name` under PROJECTS.
+qsizetype Longest_Project_Path(const QString& name);
+qsizetype Longest_Project_Path_In(const QString& projects_dir, const QString& name);
 
 // Whether `name` names one folder inside PROJECTS (not "." or "..", no separator).
 bool Is_Single_Folder_Name(const QString& name);
@@ -16,8 +26,9 @@ bool Is_Single_Folder_Name(const QString& name);
 // the refusal: 107 empty name; 105 a name that would not come back unchanged, that
 // XML cannot hold, that the Open list would not show or that Windows cannot hold (blanks around it, a
 // separator, a first dot, a character among < > : " / \ | ? * or a control
-// character, a final dot, a device name such as CON, NUL or COM1); 106 a folder of
-// that name exists, letter case not distinguished.
+// character, a final dot, a device name such as CON, NUL or COM1); 924 its files would
+// have paths longer than Windows_Max_Path; 106 a folder of that name exists, letter
+// case not distinguished.
 int Check_Project_Name(const QString& name);
 // The same for a project in the folder `projects_dir` instead of PROJECTS.
 int Check_Project_Name_In(const QString& projects_dir, const QString& name);

@@ -213,10 +213,18 @@ bool Save_File_Atomic(const QString& path, const QByteArray& bytes, File_Problem
 
 namespace {
 
+// The file system's name of `path`: UTF-16 on Windows, the local encoding elsewhere.
+std::filesystem::path Fs_Path(const QString& path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
 bool Replace_File(const QString& from, const QString& to) {
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
+    std::filesystem::rename(Fs_Path(from), Fs_Path(to), ec);
     return !ec;
 }
 
@@ -225,13 +233,13 @@ bool Replace_File(const QString& from, const QString& to) {
 // when it could not be kept.
 QString Keep_Aside(const QString& path, File_Reason* reason) {
     namespace fs = std::filesystem;
-    const fs::path from(QFile::encodeName(path).toStdString());
+    const fs::path from = Fs_Path(path);
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString aside =
             path + QStringLiteral(".previous.%1")
                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         std::error_code ec;
-        fs::create_hard_link(from, fs::path(QFile::encodeName(aside).toStdString()), ec);
+        fs::create_hard_link(from, Fs_Path(aside), ec);
         if (!ec)
             return aside;
         if (ec == std::errc::file_exists)

@@ -5,22 +5,9 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
-#include <curl/curl.h>
-
 namespace UComon {
 
 namespace {
-
-constexpr qsizetype Max_Answer = 4096;
-
-size_t Collect(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<QByteArray*>(user);
-    const size_t n = size * count;
-    if (body->size() + qsizetype(n) > Max_Answer)
-        return 0; // too long for a version answer: stop reading
-    body->append(data, qsizetype(n));
-    return n;
-}
 
 QByteArray Upper_Ascii_Trimmed(const QByteArray& answer) {
     QByteArray a = answer;
@@ -106,108 +93,6 @@ Version_Result Judge_Answer(long status, const QByteArray& body) {
     return site > own ? Version_Result::Newer : Version_Result::Not_Newer;
 }
 
-void Http_Cancel::Cancel() {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    cancelled_ = true;
-    if (multi_)
-        curl_multi_wakeup(static_cast<CURLM*>(multi_));
-}
-
-// Runs one transfer on a multi handle, so that Http_Cancel can wake it at once.
-struct Http_Run {
-    static CURLcode Perform(CURL* curl, Http_Cancel* cancel) {
-        CURLM* multi = curl_multi_init();
-        if (!multi)
-            return CURLE_OUT_OF_MEMORY;
-        curl_multi_add_handle(multi, curl);
-        if (cancel) {
-            const std::lock_guard<std::mutex> lock(cancel->mutex_);
-            cancel->multi_ = multi;
-        }
-        CURLcode rc = CURLE_ABORTED_BY_CALLBACK;
-        int running = 1;
-        while (!(cancel && cancel->Cancelled())) {
-            if (curl_multi_perform(multi, &running) != CURLM_OK) {
-                rc = CURLE_FAILED_INIT;
-                break;
-            }
-            if (running == 0) {
-                int left = 0;
-                while (CURLMsg* m = curl_multi_info_read(multi, &left))
-                    if (m->msg == CURLMSG_DONE)
-                        rc = m->data.result;
-                break;
-            }
-            if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
-                rc = CURLE_FAILED_INIT;
-                break;
-            }
-        }
-        if (cancel) {
-            const std::lock_guard<std::mutex> lock(cancel->mutex_);
-            cancel->multi_ = nullptr;
-            if (cancel->Cancelled())
-                rc = CURLE_ABORTED_BY_CALLBACK;
-        }
-        curl_multi_remove_handle(multi, curl);
-        curl_multi_cleanup(multi);
-        return rc;
-    }
-};
-
-Http_Answer Http_Get(const QString& url, Http_Cancel* cancel) {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Http_Answer answer;
-    if (!initialised)
-        return answer;
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return answer;
-    const QByteArray u = url.toUtf8();
-    curl_slist* headers =
-        curl_slist_append(nullptr, "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-    curl_easy_setopt(curl, CURLOPT_URL, u.constData());
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
-    const CURLcode rc = Http_Run::Perform(curl, cancel);
-    curl_off_t connect_time = 0;
-    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connect_time);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-
-    switch (rc) {
-    case CURLE_OK:
-        answer.outcome = Http_Answer::Answered;
-        return answer;
-    case CURLE_ABORTED_BY_CALLBACK:
-        answer.outcome = Http_Answer::Cancelled;
-        break;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-        answer.outcome = Http_Answer::Unreachable;
-        break;
-    case CURLE_OPERATION_TIMEDOUT:
-        // A time-out before any connection was made means the site is out of reach.
-        answer.outcome = connect_time == 0 ? Http_Answer::Unreachable : Http_Answer::Failed;
-        break;
-    default:
-        answer.outcome = Http_Answer::Failed;
-        break;
-    }
-    answer.body.clear();
-    return answer;
-}
-
 namespace {
 
 Version_Result Ask(const QString& host, Http_Cancel* cancel) {
@@ -240,8 +125,10 @@ Version_Check_Job::~Version_Check_Job() { Abandon(); }
 bool Version_Check_Job::Start(const QString& host) {
     if (running_)
         return false;
-    if (worker_.joinable())
-        worker_.join(); // the previous question has delivered its result
+    if (worker_) {
+        worker_->wait(); // the previous question has delivered its result
+        worker_.reset();
+    }
     running_ = true;
     const int generation = ++generation_;
     if (Is_Placeholder_Host(host) || !Is_Valid_Host(host)) {
@@ -252,19 +139,22 @@ bool Version_Check_Job::Start(const QString& host) {
         return true;
     }
     cancel_ = std::make_shared<Http_Cancel>();
-    worker_ = std::thread([this, generation, host, cancel = cancel_] {
+    worker_.reset(QThread::create([this, generation, host, cancel = cancel_] {
         const Version_Result r = Ask(host, cancel.get());
         QMetaObject::invokeMethod(
             this, [this, generation, r] { Deliver(generation, r); }, Qt::QueuedConnection);
-    });
+    }));
+    worker_->start();
     return true;
 }
 
 void Version_Check_Job::Abandon() {
     if (cancel_)
         cancel_->Cancel();
-    if (worker_.joinable())
-        worker_.join();
+    if (worker_) {
+        worker_->wait();
+        worker_.reset();
+    }
     cancel_.reset();
     running_ = false;
     ++generation_; // a result already on its way is dropped

@@ -4,12 +4,12 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QUrl>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace UComon {
 
@@ -54,13 +54,14 @@ private:
     friend struct Http_Run;
     std::mutex mutex_;
     std::atomic<bool> cancelled_{false};
-    void* multi_ = nullptr;
+    void* multi_ = nullptr; // the running transfer's handle (libcurl multi, WinHTTP request)
 };
 
 struct Http_Answer {
     enum Outcome { Answered, Unreachable, Failed, Cancelled } outcome = Failed;
     long status = 0; // HTTP status when answered
-    QByteArray body; // at most 4 KB
+    QByteArray body; // at most Max_Body bytes
+    static constexpr qsizetype Max_Body = 4096;
 };
 
 // One HTTP/1.0 GET (10 s to connect, 15 s in all; the proxy variables of the
@@ -91,7 +92,9 @@ signals:
 
 private:
     void Deliver(int generation, Version_Result result);
-    std::thread worker_;
+    // A Qt thread, not a bare one: it posts its result to the windows' thread, which a
+    // thread unknown to Qt cannot do safely on every system.
+    std::unique_ptr<QThread> worker_;
     std::shared_ptr<Http_Cancel> cancel_;
     bool running_ = false;
     int generation_ = 0;

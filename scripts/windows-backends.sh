@@ -15,6 +15,10 @@ cxx=(x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -Wall -Wextra -Werror -static -
 shopt -s nullglob
 backends=({app,texts,common,comm_settings,dali,image,update,options}/*_win.cpp)
 shopt -u nullglob
+# The version check's back-end needs Qt: scripts/windows.sh builds and tests it.
+for i in "${!backends[@]}"; do
+  [ "${backends[$i]}" != options/Version_Check_win.cpp ] || unset 'backends[i]'
+done
 
 "${cxx[@]}" -o "$out/backend_helper.exe" tests/win/backend_helper.cpp
 "${cxx[@]}" -o "$out/test_backends_win.exe" tests/win/test_backends_win.cpp "${backends[@]}" -liphlpapi -lws2_32

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # The Windows build, cross-compiled on Debian 12 with mingw-w64 and run under Wine.
 #
-#   scripts/windows.sh [--toolchain]
+#   scripts/windows.sh [--toolchain | --build | --test | --try-zip]
 #
-# --toolchain (the default) installs the cross compilers and Wine, and builds Qt and
-# GoogleTest for Windows into a cache outside the work tree, once: a cache whose stamp
-# matches the wanted versions and options is reused, anything else is built anew.
+# --toolchain installs the cross compilers and Wine, and builds Qt and GoogleTest for
+# Windows into a cache outside the work tree, once: a cache whose stamp matches the
+# wanted versions and options is reused, anything else is built anew.
+# --build (the default) does that, then cross-builds the four programs and the tests
+# into build-windows/ (ccache, warnings as errors) and makes the portable archive
+# build-windows/Dravian-<version>-win64.zip.
+# --test does that, then runs the tests under Wine from a program folder whose path
+# holds blanks and non-ASCII letters, and compares the bank files that dravian-cli.exe
+# builds with those of the Linux build (built into build/ when missing), and runs the
+# checks of the Windows back-ends (scripts/windows-backends.sh).
+# --try-zip does --build, then starts Dravian.exe from the archive unpacked into a new,
+# empty Wine prefix under Xvfb and keeps a screenshot (build-windows/zip-start.png).
 #
 # Environment:
 #   DRAVIAN_WIN_CACHE  the cache folder (default /var/cache/dravian-win); Qt goes to
 #                      $DRAVIAN_WIN_CACHE/qt-<version>-mingw64, GoogleTest beside it
 #   DRAVIAN_WIN_JOBS   parallel compile jobs for the long builds (default 2)
+#   DRAVIAN_WIN_BUILD  the build folder (default build-windows in the work tree)
 #
 # The long builds run at the lowest CPU and disk priority, so that they do not slow
 # anybody else's work on the machine.
@@ -255,12 +265,261 @@ Windows toolchain ready:
 EOF
 }
 
+# ---- the programs ----------------------------------------------------------------
+
+BUILD=${DRAVIAN_WIN_BUILD:-$ROOT/build-windows}
+MINGW_RUNTIME=(
+  /usr/lib/gcc/$TRIPLE/12-posix/libgcc_s_seh-1.dll
+  /usr/lib/gcc/$TRIPLE/12-posix/libstdc++-6.dll
+  /usr/$TRIPLE/lib/libwinpthread-1.dll
+)
+QT_RUNTIME=(Qt6Core Qt6Gui Qt6Widgets Qt6Xml Qt6Network)
+PROGRAMS=(Dravian dravian-cli Ethernet_Update converter-sim)
+
+build_programs() {
+  local start=$SECONDS
+  log "configuring build-windows"
+  "$QT_PREFIX/bin/qt-cmake" --no-warn-unused-cli -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release \
+    -DGTest_DIR="$GTEST_PREFIX/lib/cmake/GTest" -DDRAVIAN_WERROR=ON -DDRAVIAN_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
+  log "building the programs and the tests for Windows"
+  cmake --build "$BUILD" -j "$JOBS"
+  local dll
+  for dll in "${MINGW_RUNTIME[@]}"; do
+    [ -f "$dll" ] || die "the mingw run-time $dll is missing"
+  done
+  log "built for Windows in $(( SECONDS - start )) s"
+}
+
+# Copies what the programs need at run time beside them: Qt's and mingw's libraries,
+# the windows platform and the Windows style ("test": Qt Test and the offscreen
+# platform too).
+deploy_runtime() { # folder [test]
+  local dir=$1 name
+  mkdir -p "$dir/platforms" "$dir/styles"
+  for name in "${QT_RUNTIME[@]}" ${2:+Qt6Test}; do
+    cp -u "$QT_PREFIX/bin/$name.dll" "$dir/"
+  done
+  cp -u "${MINGW_RUNTIME[@]}" "$dir/"
+  cp -u "$QT_PREFIX/plugins/platforms/qwindows.dll" "$dir/platforms/"
+  [ -z "${2:-}" ] || cp -u "$QT_PREFIX/plugins/platforms/qoffscreen.dll" "$dir/platforms/"
+  cp -u "$QT_PREFIX/plugins/styles/qwindowsvistastyle.dll" "$dir/styles/"
+}
+
+software_version() {
+  sed -nE 's/.*Software_Version[^"]*"([^"]*)".*/\1/p' "$ROOT/common/Comon_State.h" | head -n1
+}
+
+# The portable program folder, as a zip: the four programs, their libraries and
+# plugins, the shipped languages and flags, empty MASTER/ and PROJECTS/.
+make_zip() {
+  local version folder stage zip
+  version=$(software_version)
+  [ -n "$version" ] || die "no Software_Version in common/Comon_State.h"
+  folder=Dravian-$version-win64
+  zip=$BUILD/$folder.zip
+  stage=$(mktemp -d "$BUILD/.zip.XXXXXX")
+  TEMPS+=("$stage")
+  mkdir -p "$stage/$folder/LANGUAGE" "$stage/$folder/MASTER" "$stage/$folder/PROJECTS"
+  local p
+  for p in "${PROGRAMS[@]}"; do
+    cp "$BUILD/bin/$p.exe" "$stage/$folder/"
+    "$TRIPLE-strip" "$stage/$folder/$p.exe"
+  done
+  deploy_runtime "$stage/$folder"
+  cp "$ROOT"/LANGUAGE/*.lng "$ROOT"/LANGUAGE/*.bmp "$stage/$folder/LANGUAGE/"
+  rm -f "$zip.tmp"
+  (cd "$stage" && zip -q -r -X "$zip.tmp" "$folder")
+  mv "$zip.tmp" "$zip"
+  log "portable archive: $zip ($(du -h "$zip" | cut -f1))"
+}
+
+build_stage() {
+  toolchain_stage >/dev/null
+  apt_install_missing zip ccache
+  build_programs
+  deploy_runtime "$BUILD/bin" test
+  make_zip
+}
+
+# ---- the tests under Wine ----------------------------------------------------------
+
+# Wine in a prefix of its own inside the build folder, quiet, without the Mono and
+# Gecko installers.
+wine_env() {
+  export WINEPREFIX=$BUILD/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    log "making the Wine prefix"
+    timeout 300 wineboot -i >/dev/null 2>&1 || true
+    timeout 120 wineserver -w || true
+  fi
+}
+
+stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
+
+FAILURES=()
+fail() { FAILURES+=("$1"); printf 'windows.sh: FAILED: %s\n' "$1" >&2; }
+
+# The tests run from a program folder whose path has blanks and non-ASCII letters,
+# with the programs, the test data and the shipped languages beside them.
+RUN_DIR_NAME="Prüfung Ordner Ä"
+
+prepare_run_dir() {
+  RUN_DIR=$BUILD/$RUN_DIR_NAME
+  rm -rf "$RUN_DIR"
+  mkdir -p "$RUN_DIR"
+  cp -r "$BUILD/bin/." "$RUN_DIR/"
+  rm -rf "$RUN_DIR/LANGUAGE"
+  cp -r "$ROOT/LANGUAGE" "$RUN_DIR/LANGUAGE"
+  cp -r "$ROOT/tests/data" "$RUN_DIR/data"
+  # The offscreen platform of the window tests takes its fonts from here: the fonts
+  # of the Linux build, so that texts take the same room.
+  mkdir -p "$RUN_DIR/fonts"
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
+    "$RUN_DIR/fonts/"
+}
+
+# Wine may end a crashed program with status 0, and a test program under Wine may
+# not end at all after its last test, so the verdict is Google Test's report: the run
+# counts when the report is complete and names no failure.
+run_gtest() { # executable, platform (offscreen or windows), label
+  local exe=$1 platform=$2 label=$3 report=${1%.exe}.xml
+  log "under Wine: $label"
+  rm -f "$RUN_DIR/$report"
+  local args=(--gtest_brief=1 "--gtest_output=xml:$report")
+  # Programs the tests copy elsewhere find Qt's and mingw's libraries on the path.
+  local WINEPATH
+  WINEPATH=$(winepath -w "$RUN_DIR" 2>/dev/null)
+  export WINEPATH
+  if [ "$platform" = windows ]; then
+    (cd "$RUN_DIR" && exec timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" wine "./$exe" "${args[@]}") &
+  else
+    (cd "$RUN_DIR" && WINEQT_QPA_PLATFORM=offscreen exec timeout 900 wine "./$exe" "${args[@]}") &
+  fi
+  local pid=$! waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    if grep -qs '</testsuites>' "$RUN_DIR/$report"; then
+      # Done: a program that does not end by itself is ended.
+      [ "$waited" -lt 20 ] || break
+      waited=$((waited + 1))
+    fi
+    sleep 1
+  done
+  stop_wine
+  wait "$pid" 2>/dev/null || true
+  if ! grep -qs '</testsuites>' "$RUN_DIR/$report"; then
+    fail "$label (ended without a report: crashed?)"
+  elif ! head -n 3 "$RUN_DIR/$report" | grep -q '<testsuites [^>]*failures="0" [^>]*errors="0"'; then
+    fail "$label (failed tests)"
+  fi
+}
+
+# dravian-cli.exe under Wine and the Linux dravian-cli build the same bank files,
+# byte for byte, from the test projects (and fail alike on a broken one).
+compare_cli() {
+  local linux_cli=$ROOT/build/bin/dravian-cli
+  if [ ! -x "$linux_cli" ]; then
+    log "building the Linux dravian-cli for the comparison"
+    (cd "$ROOT" && cmake --preset default >/dev/null && cmake --build --preset default --target dravian-cli)
+  fi
+  local work data=$ROOT/tests/data
+  work=$(mktemp -d "$BUILD/.cli.XXXXXX")
+  TEMPS+=("$work")
+  # name: ParGen, DALI_Access, DALI2_Access
+  local projects=(
+    "full:image/full/ParGen.xml:image/full/DALI_Access.xml:image/full/DALI2_Access.xml"
+    "edge devices:image/full/ParGen.xml:dali/DALI_Access_edge.xml:dali/DALI2_Access_small.xml"
+    "no rules:pargen/hand_edited.xml:image/full/DALI_Access.xml:dali/DALI2_Access_no_rules.xml"
+    "only port:pargen/only_port.xml:dali/DALI_Access_edge.xml:image/full/DALI2_Access.xml"
+    "broken rules:image/full/ParGen.xml:image/full/DALI_Access.xml:dali/DALI2_Access_broken.xml"
+    "bad ParGen:pargen/several_errors.xml:image/full/DALI_Access.xml:image/full/DALI2_Access.xml"
+  )
+  local entry name pargen dali dali2 side rc_linux rc_wine compared=0
+  for entry in "${projects[@]}"; do
+    IFS=: read -r name pargen dali dali2 <<<"$entry"
+    for side in linux wine; do
+      mkdir -p "$work/$side/$name"
+      cp "$data/$pargen" "$work/$side/$name/ParGen.xml"
+      cp "$data/$dali" "$work/$side/$name/DALI_Access.xml"
+      cp "$data/$dali2" "$work/$side/$name/DALI2_Access.xml"
+    done
+    rc_linux=0
+    "$linux_cli" build "$work/linux/$name" >/dev/null 2>&1 || rc_linux=$?
+    rc_wine=0
+    (cd "$work/wine" && wine "$RUN_DIR/dravian-cli.exe" build "$name" >/dev/null 2>&1) || rc_wine=$?
+    if [ "$rc_linux" -ne "$rc_wine" ]; then
+      fail "dravian-cli build '$name': exit $rc_linux on Linux, $rc_wine under Wine"
+    elif ! diff -r "$work/linux/$name" "$work/wine/$name" >/dev/null; then
+      fail "dravian-cli build '$name': the files differ from the Linux build's"
+    elif [ "$rc_linux" -eq 0 ] && [ -z "$(ls -A "$work/linux/$name/bin" 2>/dev/null)" ]; then
+      fail "dravian-cli build '$name': no bank files"
+    else
+      compared=$((compared + 1))
+    fi
+  done
+  stop_wine
+  log "dravian-cli.exe: $compared of ${#projects[@]} projects built as on Linux"
+}
+
+test_stage() {
+  build_stage
+  apt_install_missing xvfb xauth fonts-dejavu-core
+  local start=$SECONDS
+  wine_env
+  prepare_run_dir
+  run_gtest dravian_core_tests.exe offscreen "the model and command-line tool tests"
+  run_gtest dravian_ui_tests.exe offscreen "the window and update tests"
+  compare_cli
+  log "the Windows back-end checks"
+  bash "$ROOT/scripts/windows-backends.sh" || fail "the Windows back-end checks"
+  log "the Windows tests took $(( SECONDS - start )) s"
+  if [ "${#FAILURES[@]}" -gt 0 ]; then
+    printf 'windows.sh: %d failed:\n' "${#FAILURES[@]}" >&2
+    printf '  %s\n' "${FAILURES[@]}" >&2
+    exit 1
+  fi
+  log "all Windows tests passed"
+}
+
+# The portable archive unpacked into a new, empty Wine prefix: Dravian.exe must map
+# its main window under Xvfb (the windows platform); a screenshot of the screen goes
+# to build-windows/zip-start.png.
+try_zip() {
+  build_stage
+  apt_install_missing xvfb xauth xdotool imagemagick openbox fonts-dejavu-core
+  local work zip
+  zip=$(ls "$BUILD"/Dravian-*-win64.zip | head -n1)
+  work=$(mktemp -d "$BUILD/.try.XXXXXX")
+  TEMPS+=("$work")
+  (cd "$work" && unzip -q "$zip")
+  export WORK=$work WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SHOT=$BUILD/zip-start.png
+  log "starting the unpacked Dravian.exe in a new Wine prefix"
+  timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    set -e
+    openbox >/dev/null 2>&1 &
+    timeout 300 wineboot -i >/dev/null 2>&1 || true
+    # The windows ask for Verdana, which Windows has and Wine lacks: Wine is told to
+    # draw it with DejaVu Sans, the Linux build'"'"'s stand-in, instead of its serif fallback.
+    wine reg add "HKCU\\Software\\Wine\\Fonts\\Replacements" /v Verdana /d "DejaVu Sans" /f >/dev/null 2>&1
+    cd "$WORK"/Dravian-*-win64
+    wine ./Dravian.exe >/dev/null 2>&1 &
+    timeout 120 xdotool search --sync --onlyvisible --name "^Dravian - Configurator" >/dev/null
+    sleep 2
+    import -window root "$SHOT"
+    wineserver -k || true
+  ' || die "Dravian.exe from the archive did not show its main window"
+  log "the archive starts in an empty prefix; screenshot: $SHOT"
+}
+
 usage() {
   sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"
 }
 
-case "${1:---toolchain}" in
+case "${1:---build}" in
   --toolchain) toolchain_stage ;;
+  --build) build_stage ;;
+  --test) test_stage ;;
+  --try-zip) try_zip ;;
   -h | --help) usage ;;
   *) usage >&2; exit 2 ;;
 esac

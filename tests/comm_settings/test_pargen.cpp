@@ -3,6 +3,7 @@
 #include "comm_settings/ParGen_Check.h"
 #include "common/Comon_State.h"
 #include "test_support/Temp_Program.h"
+#include "test_support/Test_Platform.h"
 #include "texts/Text_Table.h"
 
 #include <QDir>
@@ -168,6 +169,7 @@ TEST(ParGen_File, AFailedSaveSaysWhyAndLeavesThePreviousFile) {
 }
 
 TEST(ParGen_File, ASaveIntoAReadOnlyFolderLeavesThePreviousFile) {
+    DRAVIAN_SKIP_ON_WINDOWS("a read-only folder there still takes new files");
 #ifndef _WIN32
     if (geteuid() == 0)
         GTEST_SKIP() << "file permissions do not bind the super-user";

@@ -10,6 +10,7 @@
 #include "dali/DALI_Tables.h"
 #include "test_support/Image_Helpers.h"
 #include "test_support/Run_Cli.h"
+#include "test_support/Test_Platform.h"
 #include "texts/Text_Table.h"
 #include "update/Job_File.h"
 #include "update/Job_Reader.h"
@@ -19,11 +20,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace UComon;
 using image_test::Project;
@@ -37,6 +40,7 @@ void Write(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
+#ifndef Q_OS_WIN
 // Runs `save` in a child process whose files may not grow beyond `limit` bytes;
 // returns what the save returned.
 bool Save_Under_File_Limit(rlim_t limit, const std::function<bool()>& save) {
@@ -52,6 +56,7 @@ bool Save_Under_File_Limit(rlim_t limit, const std::function<bool()>& save) {
     EXPECT_TRUE(WIFEXITED(status)) << "the saving process did not end by itself";
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 QByteArray Nested(int levels) {
     return QByteArray("<a>").repeated(levels) + "x" + QByteArray("</a>").repeated(levels);
@@ -72,6 +77,9 @@ const QByteArray Entity_Bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY
 } // namespace
 
 // ---- the save routine on a file system that fails -----------------------------
+// The failures come from a file size limit (fork, RLIMIT_FSIZE) and a small tmpfs,
+// which Windows does not have.
+#ifndef Q_OS_WIN
 
 TEST(File_Safety, ASaveCutShortByTheFileSystemKeepsThePreviousFile) {
     Temp_Program p;
@@ -212,6 +220,8 @@ TEST(File_Safety, TheBankSetIsReplacedAllOrNoneWhenTheDiskFillsUp) {
     EXPECT_EQ(failed_on, (QSet<QString>{"bank.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin"}));
 }
 
+#endif // Q_OS_WIN
+
 // ---- bounded readers ------------------------------------------------------------
 
 // Each reader refuses a deep, a huge and an entity-laden document at once, with its
@@ -298,6 +308,7 @@ TEST(File_Safety, ALanguageFileTooLargeFallsBackToEnglish) {
 // ---- links and folders in a project ---------------------------------------------
 
 TEST(File_Safety, LinksLeadingOutOfTheProjectAreRefusedAndNothingOutsideChanges) {
+    DRAVIAN_SKIP_ON_WINDOWS("QFile::link makes a shortcut there, not a symbolic link");
     struct Case {
         const char* link;   // in the project
         const char* target; // relative to the program folder, outside the project
@@ -334,6 +345,7 @@ TEST(File_Safety, LinksLeadingOutOfTheProjectAreRefusedAndNothingOutsideChanges)
 }
 
 TEST(File_Safety, TheSaveRoutineNeverWritesThroughALinkLeadingOutOfItsFolder) {
+    DRAVIAN_SKIP_ON_WINDOWS("QFile::link makes a shortcut there, not a symbolic link");
     Temp_Program p;
     p.write("outside.xml", "precious");
     p.write("in/inside.xml", "mine");
@@ -363,6 +375,7 @@ TEST(File_Safety, TheSaveRoutineNeverWritesThroughALinkLeadingOutOfItsFolder) {
 }
 
 TEST(File_Safety, AProjectFileThatIsAFolderOrADanglingLinkIsUnreadable) {
+    DRAVIAN_SKIP_ON_WINDOWS("QFile::link makes a shortcut there, not a symbolic link");
     for (const bool folder : {true, false}) {
         for (const char* file : {"ParGen.xml", "DALI_Access.xml", "DALI2_Access.xml"}) {
             SCOPED_TRACE(testing::Message() << file << (folder ? " folder" : " dangling link"));
@@ -468,6 +481,7 @@ TEST(File_Safety, ASettingWithACharacterXMLCannotHoldDoesNotCostTheOthers) {
 }
 
 TEST(File_Safety, SettingsAndLanguageFilesMayBeLinksToElsewhere) {
+    DRAVIAN_SKIP_ON_WINDOWS("QFile::link makes a shortcut there, not a symbolic link");
     Temp_Program p;
     Set_Program_Folders(p.dir());
     p.write("elsewhere/Dravian.xml",

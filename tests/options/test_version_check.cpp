@@ -1,6 +1,7 @@
 #include "common/Comon_State.h"
 #include "options/Version_Check.h"
 #include "test_support/Http_Stub.h"
+#include "test_support/Test_Platform.h"
 
 #include <QThread>
 
@@ -127,6 +128,8 @@ TEST(Options_Check_Version, PlaceholderIsNeverAskedAndTheProxyIsHonoured) {
 
     EXPECT_EQ(Check_Version("updates.dravian.test"), Version_Result::Newer);
     ASSERT_EQ(proxy.requests().size(), 1);
+    DRAVIAN_SKIP_UNDER_WINE(
+        "its WinHTTP names only the path to a proxy, where Windows names the whole address");
     EXPECT_TRUE(proxy.requests()[0].startsWith(
         "GET http://updates.dravian.test/home/download/GetversionSW.asp?nomesw=CF51730 HTTP/1.0\r\n"));
 }

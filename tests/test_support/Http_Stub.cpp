@@ -1,10 +1,6 @@
 #include "test_support/Http_Stub.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "test_support/Test_Sockets.h"
 
 #include <chrono>
 
@@ -12,7 +8,7 @@ Http_Stub::Http_Stub(QByteArray response, int delay_ms)
     : response_(std::move(response)), delay_ms_(delay_ms) {
     listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
-    ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&one), sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -28,7 +24,7 @@ Http_Stub::Http_Stub(QByteArray response, int delay_ms)
 Http_Stub::~Http_Stub() {
     stop_ = true;
     thread_.join();
-    ::close(listen_fd_);
+    Test_Sockets::Close(listen_fd_);
 }
 
 QList<QByteArray> Http_Stub::requests() const {
@@ -44,18 +40,18 @@ QByteArray Http_Stub::Ok(const QByteArray& body) {
 void Http_Stub::Serve() {
     while (!stop_) {
         pollfd p{listen_fd_, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0)
+        if (Test_Sockets::Poll(&p, 1, 50) <= 0)
             continue;
-        const int fd = ::accept(listen_fd_, nullptr, nullptr);
-        if (fd < 0)
+        const Test_Sockets::Socket fd = ::accept(listen_fd_, nullptr, nullptr);
+        if (fd == Test_Sockets::No_Socket)
             continue;
         QByteArray request;
         char buf[2048];
         while (!request.contains("\r\n\r\n")) {
             pollfd q{fd, POLLIN, 0};
-            if (::poll(&q, 1, 2000) <= 0)
+            if (Test_Sockets::Poll(&q, 1, 2000) <= 0)
                 break;
-            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            const ssize_t n = ::recv(fd, buf, int(sizeof buf), 0);
             if (n <= 0)
                 break;
             request.append(buf, n);
@@ -69,18 +65,18 @@ void Http_Stub::Serve() {
         while (!stop_ && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (stop_) {
-            ::close(fd);
+            Test_Sockets::Close(fd);
             break;
         }
         qsizetype sent = 0;
         while (sent < response_.size()) {
             const ssize_t n =
-                ::send(fd, response_.constData() + sent, size_t(response_.size() - sent), MSG_NOSIGNAL);
+                ::send(fd, response_.constData() + sent, int(response_.size() - sent), MSG_NOSIGNAL);
             if (n <= 0)
                 break;
             sent += n;
         }
         ::shutdown(fd, SHUT_WR);
-        ::close(fd);
+        Test_Sockets::Close(fd);
     }
 }

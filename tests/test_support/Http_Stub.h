@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include "test_support/Test_Sockets.h"
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -26,7 +28,7 @@ private:
     void Serve();
     QByteArray response_;
     int delay_ms_;
-    int listen_fd_ = -1;
+    Test_Sockets::Socket listen_fd_ = Test_Sockets::No_Socket;
     int port_ = 0;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

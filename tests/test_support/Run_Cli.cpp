@@ -11,7 +11,7 @@
 #endif
 
 Cli_Run Run_Dravian_Cli(const QStringList& args, long long file_size_limit) {
-    const QString cli = QStringLiteral(DRAVIAN_BIN_DIR "/dravian-cli");
+    const QString cli = QStringLiteral(DRAVIAN_BIN_DIR "/dravian-cli" DRAVIAN_EXE_SUFFIX);
     Cli_Run r;
     if (!QFileInfo(cli).isExecutable()) {
         ADD_FAILURE() << "dravian-cli is not built: " << cli.toStdString();

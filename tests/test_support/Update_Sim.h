@@ -10,12 +10,22 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include "test_support/Test_Platform.h"
+
 inline QString Update_Bin_Dir() {
 #ifdef DRAVIAN_BIN_DIR
     return QStringLiteral(DRAVIAN_BIN_DIR);
 #else
     return QCoreApplication::applicationDirPath(); // the test programs live beside the others
 #endif
+}
+
+// A program of the build by its name, with the system's suffix (".exe" on Windows).
+inline QString Program_File(const char* name) {
+    return QLatin1String(name) + QLatin1String(DRAVIAN_EXE_SUFFIX);
+}
+inline QString Bin_Program(const char* name) {
+    return Update_Bin_Dir() + QLatin1Char('/') + Program_File(name);
 }
 
 // A loopback address on which nothing listens: the simulators of the tests use 127.0.0.x.
@@ -35,7 +45,11 @@ struct Sim_Process {
         const int first = int(QRandomGenerator::global()->bounded(249));
         for (int k = 0; k < 40; ++k) {
             address = QStringLiteral("127.0.0.%1").arg(2 + (first + k * 7) % 249);
-            process.start(Update_Bin_Dir() + QStringLiteral("/converter-sim"),
+            // Wine binds a datagram socket given a loopback address to every address,
+            // so the simulator's replies would come from 127.0.0.1: it plays there.
+            if (Test_Platform::Under_Wine())
+                address = QStringLiteral("127.0.0.1");
+            process.start(Bin_Program("converter-sim"),
                           QStringList{"--address", address, "--memory-out", memory_out} + extra);
             if (!process.waitForStarted(5000))
                 return false;
@@ -103,8 +117,7 @@ struct Updater_Run {
 // Ethernet_Update --batch on a job file.
 inline Updater_Run Run_Updater(const QString& job, const QStringList& extra = {}) {
     QProcess p;
-    p.start(Update_Bin_Dir() + QStringLiteral("/Ethernet_Update"),
-            QStringList{"--batch", "--job", job} + extra);
+    p.start(Bin_Program("Ethernet_Update"), QStringList{"--batch", "--job", job} + extra);
     Updater_Run r;
     if (!p.waitForFinished(60000)) {
         p.kill();

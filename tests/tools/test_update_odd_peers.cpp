@@ -2,6 +2,7 @@
 // memory of senders and events, which must stay bounded whoever sends.
 #include "test_support/Temp_Program.h"
 #include "test_support/Update_Sim.h"
+#include "test_support/Test_Sockets.h"
 #include "tools/converter_sim/Sim_Converter.h"
 #include "update/Boot_Protocol.h"
 #include "update/Job_File.h"
@@ -9,12 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <map>
@@ -35,13 +30,15 @@ struct Odd_Peer {
     std::atomic<int> received{0};
     std::atomic<int> writes{0};
     std::map<quint32, int> sends_per_seq; // touched by the peer's thread only until Stop
-    int sockets[2] = {-1, -1};
+    Test_Sockets::Socket sockets[2] = {Test_Sockets::No_Socket, Test_Sockets::No_Socket};
     std::atomic<bool> stop{false};
     std::thread thread;
 
     bool Start() {
         for (int k = 0; k < 20; ++k) {
             address = QStringLiteral("127.0.3.%1").arg(2 + QRandomGenerator::global()->bounded(250));
+            if (Test_Platform::Under_Wine())
+                address = QStringLiteral("127.0.0.1"); // see Sim_Process::Start
             bool ok = true;
             const quint16 ports[2] = {quint16(Application_Port), quint16(Boot_Port)};
             for (int i = 0; i < 2 && ok; ++i) {
@@ -61,10 +58,10 @@ struct Odd_Peer {
         return false;
     }
     void Close() {
-        for (int& s : sockets)
-            if (s >= 0) {
-                ::close(s);
-                s = -1;
+        for (Test_Sockets::Socket& s : sockets)
+            if (s != Test_Sockets::No_Socket) {
+                Test_Sockets::Close(s);
+                s = Test_Sockets::No_Socket;
             }
     }
     ~Odd_Peer() {
@@ -107,7 +104,7 @@ struct Odd_Peer {
     void Serve() {
         struct Due {
             qint64 at;
-            int socket;
+            Test_Sockets::Socket socket;
             sockaddr_in to;
             QByteArray datagram;
         };
@@ -116,7 +113,7 @@ struct Odd_Peer {
         clock.start();
         while (!stop) {
             pollfd fds[2] = {{sockets[0], POLLIN, 0}, {sockets[1], POLLIN, 0}};
-            poll(fds, 2, 5);
+            Test_Sockets::Poll(fds, 2, 5);
             for (int i = 0; i < 2; ++i) {
                 if (!(fds[i].revents & POLLIN))
                     continue;
@@ -124,7 +121,7 @@ struct Odd_Peer {
                 sockaddr_in from{};
                 socklen_t len = sizeof from;
                 const ssize_t n =
-                    recvfrom(sockets[i], buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+                    recvfrom(sockets[i], buf, int(sizeof buf), 0, reinterpret_cast<sockaddr*>(&from), &len);
                 Packet p;
                 if (n <= 0 || !Decode_Packet(QByteArray(buf, int(n)), p))
                     continue;
@@ -137,7 +134,7 @@ struct Odd_Peer {
                     ++i;
                     continue;
                 }
-                sendto(due[i].socket, due[i].datagram.constData(), size_t(due[i].datagram.size()), 0,
+                sendto(due[i].socket, due[i].datagram.constData(), int(due[i].datagram.size()), 0,
                        reinterpret_cast<const sockaddr*>(&due[i].to), sizeof due[i].to);
                 due.removeAt(i);
             }

@@ -161,7 +161,7 @@ TEST(Update_Updater, AReadBackThatDiffers) {
     EXPECT_TRUE(r.err.contains("the read-back differs at 0x66010")) << r.err.constData();
     EXPECT_TRUE(f.read("Ethernet_Update.log").contains("Outcome: read-back "))
         << f.read("Ethernet_Update.log").constData();
-    EXPECT_TRUE(f.read("Ethernet_Update.log").contains(" s at 0x00066010\n"));
+    EXPECT_TRUE(f.read("Ethernet_Update.log").replace("\r\n", "\n").contains(" s at 0x00066010\n"));
 
     // Without read-back the same converter takes the job.
     Sim_Process again;
@@ -203,7 +203,7 @@ TEST(Update_Updater, HelpWithoutADisplay) {
         env.remove("WAYLAND_DISPLAY");
         env.remove("QT_QPA_PLATFORM");
         p.setProcessEnvironment(env);
-        p.start(Update_Bin_Dir() + QLatin1Char('/') + QLatin1String(program), {"--help"});
+        p.start(Bin_Program(program), {"--help"});
         ASSERT_TRUE(p.waitForFinished(20000)) << program;
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << program;
         EXPECT_EQ(p.exitCode(), 0) << program;
@@ -214,7 +214,7 @@ TEST(Update_Updater, HelpWithoutADisplay) {
 TEST(Update_Updater, SpeaksTheLanguageOfTheSettingsBesideIt) {
     Update_Folder f;
     // The updater in a program folder whose settings choose German.
-    ASSERT_TRUE(QFile::copy(Update_Bin_Dir() + "/Ethernet_Update", f.path("Ethernet_Update")));
+    ASSERT_TRUE(QFile::copy(Bin_Program("Ethernet_Update"), f.path(Program_File("Ethernet_Update"))));
     QDir().mkpath(f.path("LANGUAGE"));
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(DRAVIAN_LANGUAGE_DIR "/Deutsch.lng"), f.path("LANGUAGE/Deutsch.lng")));
@@ -222,7 +222,7 @@ TEST(Update_Updater, SpeaksTheLanguageOfTheSettingsBesideIt) {
     Sim_Process sim;
     ASSERT_TRUE(sim.Start(f.path("memory")));
     QProcess p;
-    p.start(f.path("Ethernet_Update"), {"--batch", "--job", f.Job(sim.address, 2)});
+    p.start(f.path(Program_File("Ethernet_Update")), {"--batch", "--job", f.Job(sim.address, 2)});
     ASSERT_TRUE(p.waitForFinished(60000));
     sim.Stop();
     EXPECT_EQ(p.exitCode(), 0);

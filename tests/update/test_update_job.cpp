@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -91,8 +92,12 @@ TEST(Update_Job, OptionZeroIsTheExactLayout) {
     QDomDocument doc;
     Build_Job(r, doc);
     QString expected = QString::fromUtf8(golden.readAll());
-    expected.replace("@MASTER@", QDir::toNativeSeparators(r.master_dir));
-    expected.replace("@PROJECT@", QDir::toNativeSeparators(r.project_dir));
+    // The file names in the system's own form, separators included.
+    static const QRegularExpression file_name(QStringLiteral("@(MASTER|PROJECT)@([^<]*)"));
+    for (QRegularExpressionMatch m = file_name.match(expected); m.hasMatch(); m = file_name.match(expected))
+        expected.replace(m.capturedStart(), m.capturedLength(),
+                         QDir::toNativeSeparators((m.captured(1) == "MASTER" ? r.master_dir : r.project_dir) +
+                                                  m.captured(2)));
     QDomDocument want;
     ASSERT_TRUE(want.setContent(expected));
     EXPECT_EQ(doc.toString(1), want.toString(1));             // same elements, order and texts; layout aside
@@ -163,7 +168,7 @@ TEST(Update_Job, ListsForEachOptionAndReadBack) {
                     const QString file = op.firstChildElement("Ope_FileName").text();
                     EXPECT_TRUE(file.endsWith(QDir::separator() + (*files[l])[i]))
                         << where << file.toStdString();
-                    EXPECT_EQ(QFileInfo(file).path(),
+                    EXPECT_EQ(QDir::toNativeSeparators(QFileInfo(file).path()),
                               QDir::toNativeSeparators(file.contains("bank")
                                                            ? "/opt/dravian/PROJECTS/Hall/bin"
                                                            : "/opt/dravian/MASTER"));
@@ -268,9 +273,12 @@ TEST(Update_Job, ReaderNamesWhatIsWrong) {
     };
     for (const Case& c : cases) {
         QString text = good;
-        const qsizetype at = text.indexOf(QLatin1String(c.from));
+        QString from = QLatin1String(c.from);
+        if (from.startsWith(QLatin1String("<Ope_FileName>/")))
+            from = QDir::toNativeSeparators(from).replace(QLatin1String("<\\"), QLatin1String("</"));
+        const qsizetype at = text.indexOf(from);
         ASSERT_GE(at, 0) << c.from;
-        text.replace(at, qsizetype(strlen(c.from)), QLatin1String(c.to));
+        text.replace(at, from.size(), QLatin1String(c.to));
         Update_Job job;
         QString error;
         EXPECT_FALSE(Parse_Job(text.toUtf8(), job, &error)) << c.to;

@@ -13,6 +13,11 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 using namespace UComon;
 
 namespace {
@@ -73,6 +78,12 @@ int Cmd_Texts(const QStringList& args) {
 }
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The same bytes on every system: lines end in LF on Windows too, so that scripts
+    // and checksums see what the Linux build prints.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     // The report draws its PDF with Qt Gui, which needs a (headless) platform.
     const bool gui = argc > 1 && qstrcmp(argv[1], "report") == 0;
     const std::unique_ptr<QCoreApplication> app(gui ? New_Headless_Gui_Application(argc, argv)

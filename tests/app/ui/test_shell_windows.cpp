@@ -10,6 +10,7 @@
 #include "test_support/Http_Stub.h"
 #include "test_support/Recorder.h"
 #include "test_support/Temp_Program.h"
+#include "test_support/Test_Platform.h"
 #include "texts/Text_Table.h"
 
 #include <QDir>
@@ -362,6 +363,7 @@ TEST(Shell_Main_Window, NewVersionLinkNeverCoversAButtonInAnyShippedLanguage) {
 }
 
 TEST(Shell_Main_Window, NamesAreShownAsTyped) {
+    DRAVIAN_SKIP_ON_WINDOWS("its folder names cannot hold < and >");
     // A folder made outside the program, on a system that allows such names.
     Program p(Settings_With_Project("&lt;b&gt;x &amp;amp;"));
     QDir().mkpath(p.path("PROJECTS/<b>x &amp;"));
@@ -566,6 +568,7 @@ TEST(Shell_New_Project, CreatesAndActivates) {
 }
 
 TEST(Shell_Open_Project, SelectionFollowsTheActiveProject) {
+    DRAVIAN_SKIP_UNDER_WINE("it does not rename a folder to another letter case of its name");
     Program p(Settings_With_Project("Test"));
     for (const char* d : {"alpha", "Test", "zeta"})
         QDir().mkpath(p.path(QString("PROJECTS/") + d));
@@ -608,6 +611,7 @@ TEST(Shell_Open_Project, SelectionFollowsTheActiveProject) {
 }
 
 TEST(Shell_Open_Project, TheActiveProjectIsSelectedBeforeACaseTwin) {
+    DRAVIAN_SKIP_ON_WINDOWS("its file system ignores letter case: no folder has a case twin");
     Program p(Settings_With_Project("a"));
     for (const char* d : {"A", "a"})
         QDir().mkpath(p.path(QString("PROJECTS/") + d));
@@ -648,6 +652,7 @@ TEST(Shell_Open_Project, NoActiveProjectAndEmptyList) {
 }
 
 TEST(Shell_Open_Project, AFolderWhoseNameCannotBeStoredIsListedButRefused) {
+    DRAVIAN_SKIP_ON_WINDOWS("its folder names cannot hold control characters");
     Program p;
     const QString bad = QStringLiteral("bell\x07name");
     QDir().mkpath(Join_Path(p.path("PROJECTS"), bad));

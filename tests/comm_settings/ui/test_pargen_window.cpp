@@ -8,6 +8,7 @@
 #include "common/UStyle.h"
 #include "test_support/Recorder.h"
 #include "test_support/Temp_Program.h"
+#include "test_support/Test_Platform.h"
 #include "texts/Text_Table.h"
 
 #include <QApplication>
@@ -273,6 +274,7 @@ TEST_F(ParGen_Window, AFailedSaveNamesTheFileAndKeepsEveryEntry) {
 }
 
 TEST_F(ParGen_Window, ASaveIntoAReadOnlyFolderKeepsThePreviousFile) {
+    DRAVIAN_SKIP_ON_WINDOWS("a read-only folder there still takes new files");
 #ifndef _WIN32
     if (geteuid() == 0)
         GTEST_SKIP() << "file permissions do not bind the super-user";

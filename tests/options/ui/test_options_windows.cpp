@@ -170,9 +170,13 @@ TEST(Options_Languages, OnlyLanguagesThatLoadAreOfferedAndUpperCaseExtensionsApp
     p.write("LANGUAGE/Deutsch.LNG", "STR0 = Anfang\r\n");
     p.write("LANGUAGE/English.lng", "STR0 = Begin\r\n");
     p.write("LANGUAGE/Twice.lng", "STR0 = Twice lower\r\n");
+#ifndef Q_OS_WIN // one file there: the file system ignores letter case
     p.write("LANGUAGE/Twice.LNG", "STR0 = Twice upper\r\n");
+#endif
     p.write("LANGUAGE/.lng", "STR0 = No name\r\n");
+#ifndef Q_OS_WIN // QFile::link makes a shortcut there, not a symbolic link
     QFile::link(p.path("LANGUAGE/Missing.txt"), p.path("LANGUAGE/Broken.lng"));
+#endif
     QDir().mkpath(p.path("LANGUAGE/Folder.lng"));
     Recorder r;
     p.start();

@@ -6,6 +6,7 @@
 #include "common/UStyle.h"
 #include "test_support/Recorder.h"
 #include "test_support/Temp_Program.h"
+#include "test_support/Test_Platform.h"
 #include "update/Run_Program.h"
 #include "update/UBoot.h"
 
@@ -275,6 +276,7 @@ TEST(Boot_Update, RefusedIcmpNamesTheSystemsReason) {
 }
 
 TEST(Boot_Update, AnAnswerStoresTheChoiceWritesTheJobAndRunsTheUpdater) {
+    DRAVIAN_SKIP_ON_WINDOWS("the stand-in updater of these tests is a shell script");
     Program p;
     Recorder r;
     p.start();
@@ -301,6 +303,7 @@ TEST(Boot_Update, AnAnswerStoresTheChoiceWritesTheJobAndRunsTheUpdater) {
 }
 
 TEST(Boot_Update, WhileTheUpdaterRunsTheWindowPaintsButTakesNoInput) {
+    DRAVIAN_SKIP_ON_WINDOWS("the stand-in updater of these tests is a shell script");
     Program p;
     Recorder r;
     p.start();
@@ -352,6 +355,7 @@ TEST(Boot_Update, AMissingUpdaterIsReported) {
 }
 
 TEST(Boot_Update, PressingAgainOrClosingDuringTheCheck) {
+    DRAVIAN_SKIP_ON_WINDOWS("the stand-in updater of these tests is a shell script");
     Program p;
     Recorder r;
     p.start();
@@ -398,6 +402,7 @@ TEST(Boot_Update, WhileLookingForTheConverterTheWindowSaysWhere) {
 }
 
 TEST(Boot_Update, AMissingMasterFileOfTheChosenOptionIsNamedBeforeAnythingIsSent) {
+    DRAVIAN_SKIP_ON_WINDOWS("the stand-in updater of these tests is a shell script");
     struct Case {
         int option;
         const char* missing;
@@ -432,6 +437,7 @@ TEST(Boot_Update, AMissingMasterFileOfTheChosenOptionIsNamedBeforeAnythingIsSent
 }
 
 TEST(Boot_Update, TheOutcomeOfTheUpdaterIsShownWithItsLog) {
+    DRAVIAN_SKIP_ON_WINDOWS("the stand-in updater of these tests is a shell script");
     struct Case {
         const char* log_line;
         int exit_code;
@@ -476,6 +482,7 @@ TEST(Boot_Update, TheOutcomeOfTheUpdaterIsShownWithItsLog) {
 }
 
 TEST(Boot_Update, AnUpdaterStillRunningAfterTheWaitIsWatchedAndNotStartedAgain) {
+    DRAVIAN_SKIP_ON_WINDOWS("the stand-in updater of these tests is a shell script");
     Program p;
     Recorder r;
     p.start();

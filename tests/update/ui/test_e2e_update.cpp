@@ -66,7 +66,7 @@ QList<Placed> Expected(bool esp32, int option) {
 struct Field : Temp_Program {
     Recorder rec;
     Field() {
-        QFile::copy(Update_Bin_Dir() + "/Ethernet_Update", path("Ethernet_Update"));
+        QFile::copy(Bin_Program("Ethernet_Update"), path(Program_File("Ethernet_Update")));
         write("MASTER/Sim51730.sim", Pattern(3000, 1));
         write("MASTER/Sim51730_ESP32.sim", Pattern(2600, 2));
         write("MASTER/web_files_dali.bin", Pattern(1800, 3));
@@ -195,7 +195,7 @@ TEST(E2E_Update, TheConvertersMemoryDecodesToTheProject) {
     // ... and dravian-cli dump reads the same configuration from its memory as from the project.
     auto dump = [](const QString& file) {
         QProcess p;
-        p.start(Update_Bin_Dir() + "/dravian-cli", {"dump", file});
+        p.start(Bin_Program("dravian-cli"), {"dump", file});
         p.waitForFinished(20000);
         EXPECT_EQ(p.exitCode(), 0) << file.toStdString();
         QByteArray out = p.readAllStandardOutput();
