@@ -1,8 +1,8 @@
 // The stand-in updater against converters that answer oddly, and the simulator's
 // memory of senders and events, which must stay bounded whoever sends.
 #include "test_support/Temp_Program.h"
-#include "test_support/Update_Sim.h"
 #include "test_support/Test_Sockets.h"
+#include "test_support/Update_Sim.h"
 #include "tools/converter_sim/Sim_Converter.h"
 #include "update/Boot_Protocol.h"
 #include "update/Job_File.h"
