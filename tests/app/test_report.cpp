@@ -5,6 +5,7 @@
 #include "common/Grid_Cells.h"
 #include "test_support/Image_Helpers.h"
 #include "test_support/Run_Cli.h"
+#include "test_support/Test_Platform.h"
 #include "texts/Text_Table.h"
 #include "update/Boot_Protocol.h"
 #include "update/Last_Update.h"
@@ -59,6 +60,9 @@ TEST(Report, PdfListsEveryEnabledDeviceEveryRuleAndWhatTheConverterGot) {
     const Cli_Run r = Run_Report(p.dir(), pdf);
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_TRUE(Read_File(pdf).startsWith("%PDF-"));
+    // Under Wine the PDF above is written, but poppler's pdftotext, which reads it back,
+    // is a Linux tool that Wine cannot start: the Linux run checks the text.
+    DRAVIAN_SKIP_UNDER_WINE("pdftotext, which reads the PDF back, is a Linux tool");
     const QString text = Pdf_Text(pdf);
 
     const QStringList expected = {
@@ -92,6 +96,9 @@ TEST(Report, AnEmptyProjectInGerman) {
     const QString pdf = p.program.path(QStringLiteral("bericht.pdf"));
     const Cli_Run r = Run_Report(p.dir(), pdf, "Deutsch.lng");
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    // Under Wine the PDF above is written, but poppler's pdftotext, which reads it back,
+    // is a Linux tool that Wine cannot start: the Linux run checks the text.
+    DRAVIAN_SKIP_UNDER_WINE("pdftotext, which reads the PDF back, is a Linux tool");
     const QString text = Pdf_Text(pdf);
     for (const char* e : {"Inbetriebnahmeprotokoll", "Kommunikationseinstellungen sind noch nicht festgelegt",
                           "Kein DALI-Gerät ist aktiviert.", "Keine Funktion ist festgelegt.",

@@ -24,24 +24,27 @@ TEST(File_Problem, WindowAndCommandLineGiveTheLineTheFileAndTheReason) {
     File_Problem rules = Make_Problem(Too_Many_Rules_Line, QStringLiteral("/p/DALI2_Access.xml"));
     rules.numbers = {257};
     const QString saved = Default_Text(File_Not_Saved_Line);
+    // The file is shown in the system's form; a name inside a reason as it was given.
+    const QString shown_bank = QDir::toNativeSeparators(bank);
+    const QString shown_rules = QDir::toNativeSeparators(QStringLiteral("/p/DALI2_Access.xml"));
     const Case cases[] = {
         {"a count and no reason", rules,
          "Error! The file holds 257 enabled DALI-2 rules, the converter takes at most "
-         "256:\n/p/DALI2_Access.xml",
-         "Error! The file holds 257 enabled DALI-2 rules, the converter takes at most 256: "
-         "/p/DALI2_Access.xml"},
+         "256:\n" +
+             shown_rules,
+         "Error! The file holds 257 enabled DALI-2 rules, the converter takes at most 256: " + shown_rules},
         {"the program's own reason",
          Make_Problem(File_Not_Saved_Line, bank, Own_Reason(Reason_No_Project_Folder_Line)),
-         saved + "\n/p/bin/bank.bin\nthe project folder does not exist",
-         saved + " /p/bin/bank.bin: the project folder does not exist"},
+         saved + "\n" + shown_bank + "\nthe project folder does not exist",
+         saved + " " + shown_bank + ": the project folder does not exist"},
         {"an own reason with a name after it",
          Make_Problem(File_Not_Saved_Line, bank, Own_Reason(Reason_Folder_Not_Made_Line, {}, "/p/bin")),
-         saved + "\n/p/bin/bank.bin\nthe folder cannot be created: /p/bin",
-         saved + " /p/bin/bank.bin: the folder cannot be created: /p/bin"},
+         saved + "\n" + shown_bank + "\nthe folder cannot be created: /p/bin",
+         saved + " " + shown_bank + ": the folder cannot be created: /p/bin"},
         {"the system's words as given",
          Make_Problem(File_Not_Saved_Line, bank, Given_Reason("No space left on device")),
-         saved + "\n/p/bin/bank.bin\nNo space left on device",
-         saved + " /p/bin/bank.bin: No space left on device"},
+         saved + "\n" + shown_bank + "\nNo space left on device",
+         saved + " " + shown_bank + ": No space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,8 +79,16 @@ TEST(File_Problem, ReadersAndWritersNameTheFileAndSayWhy) {
     Temp_Program p;
     QDir(p.dir()).mkpath("in/folder.xml");
     p.write("outside.xml", "<a/>");
-    ASSERT_TRUE(QFile::link(p.path("outside.xml"), p.path("in/out.xml")));
-    ASSERT_TRUE(QFile::link(p.path("in/gone.xml"), p.path("in/dangling.xml")));
+    // QFile::link makes a shortcut on Windows, not a symbolic link: the link cases run elsewhere.
+#ifdef _WIN32
+    const bool links = false;
+#else
+    const bool links = true;
+#endif
+    if (links) {
+        ASSERT_TRUE(QFile::link(p.path("outside.xml"), p.path("in/out.xml")));
+        ASSERT_TRUE(QFile::link(p.path("in/gone.xml"), p.path("in/dangling.xml")));
+    }
     QByteArray deep;
     for (int i = 0; i < Max_Xml_Depth + 1; ++i)
         deep += "<a>";
@@ -104,6 +115,9 @@ TEST(File_Problem, ReadersAndWritersNameTheFileAndSayWhy) {
          false},
     };
     for (const Case& c : cases) {
+        if (!links && c.reason_line != 0 &&
+            (c.reason_line == Reason_Dangling_Link_Line || c.reason_line == Reason_Link_Out_Line))
+            continue;
         SCOPED_TRACE(c.file);
         QDomDocument doc;
         const File_Problem r = Load_Xml_File(p.path(c.file), doc, Max_ParGen_File_Size);
@@ -115,10 +129,12 @@ TEST(File_Problem, ReadersAndWritersNameTheFileAndSayWhy) {
     }
 
     File_Problem saved;
-    EXPECT_FALSE(Save_File_Atomic(p.path("in/out.xml"), "new", &saved));
-    EXPECT_EQ(saved.line, File_Not_Saved_Line);
-    EXPECT_EQ(saved.path, p.path("in/out.xml"));
-    EXPECT_EQ(saved.reason.line, Reason_Link_Out_Line);
+    if (links) {
+        EXPECT_FALSE(Save_File_Atomic(p.path("in/out.xml"), "new", &saved));
+        EXPECT_EQ(saved.line, File_Not_Saved_Line);
+        EXPECT_EQ(saved.path, p.path("in/out.xml"));
+        EXPECT_EQ(saved.reason.line, Reason_Link_Out_Line);
+    }
     EXPECT_FALSE(Save_File_Atomic(p.path("in/folder.xml"), "new", &saved));
     EXPECT_EQ(saved.reason.line, 0); // Qt's words
     EXPECT_FALSE(saved.reason.Empty());

@@ -87,14 +87,15 @@ TEST(Windows_Files, AFileHeldOpenByAnotherProgramIsNotReplaced) {
                                     GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    QString reason;
-    const bool saved = Save_ParGen(path, TParGen(), &reason);
+    File_Problem problem;
+    const bool saved = Save_ParGen(path, TParGen(), &problem);
     CloseHandle(held);
     EXPECT_FALSE(saved);
-    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(problem.line, File_Not_Saved_Line);
+    EXPECT_FALSE(problem.reason.Empty());
     EXPECT_EQ(p.read("PROJECTS/Demo/ParGen.xml"), "previous");
     EXPECT_EQ(QDir(p.path("PROJECTS/Demo")).entryList(QDir::Files), QStringList{"ParGen.xml"});
     // Once it is closed, the save goes through.
-    EXPECT_TRUE(Save_ParGen(path, TParGen(), &reason)) << reason.toStdString();
+    EXPECT_TRUE(Save_ParGen(path, TParGen(), &problem)) << problem.One_Line().toStdString();
 }
 #endif
