@@ -7,7 +7,9 @@
 
 #include <curl/curl.h>
 
-namespace UComon {
+using namespace UComon;
+
+namespace Options {
 
 namespace {
 
@@ -277,4 +279,4 @@ void Version_Check_Job::Deliver(int generation, Version_Result result) {
     emit Finished(result);
 }
 
-} // namespace UComon
+} // namespace Options

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-namespace UComon {
+namespace Options {
 
 // What a version question found out.
 enum class Version_Result {
@@ -87,7 +87,7 @@ public:
     void Abandon();
 
 signals:
-    void Finished(UComon::Version_Result result);
+    void Finished(Options::Version_Result result);
 
 private:
     void Deliver(int generation, Version_Result result);
@@ -97,4 +97,4 @@ private:
     int generation_ = 0;
 };
 
-} // namespace UComon
+} // namespace Options

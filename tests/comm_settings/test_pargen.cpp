@@ -18,6 +18,8 @@
 #endif
 
 using namespace UComon;
+using namespace Comm_Settings;
+using namespace Texts;
 
 namespace {
 

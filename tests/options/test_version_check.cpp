@@ -10,6 +10,7 @@
 #include <thread>
 
 using namespace UComon;
+using namespace Options;
 
 namespace {
 

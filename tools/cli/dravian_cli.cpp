@@ -14,6 +14,10 @@
 #include <memory>
 
 using namespace UComon;
+using namespace Forms;
+using namespace Texts;
+
+namespace Cli {
 
 namespace {
 
@@ -71,6 +75,10 @@ int Cmd_Texts(const QStringList& args) {
     Print_Utf8(QJsonDocument(a).toJson(QJsonDocument::Compact) + '\n');
     return 0;
 }
+
+} // namespace Cli
+
+using namespace Cli;
 
 int main(int argc, char** argv) {
     // The report draws its PDF with Qt Gui, which needs a (headless) platform.

@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 
 using namespace UComon;
+using namespace Forms;
+using namespace Options;
+using namespace Texts;
 
 namespace {
 

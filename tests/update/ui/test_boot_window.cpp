@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace UComon;
+using namespace UBoot;
 
 namespace {
 
