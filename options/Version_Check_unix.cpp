@@ -3,7 +3,9 @@
 
 #include <curl/curl.h>
 
-namespace UComon {
+using namespace UComon;
+
+namespace Options {
 
 namespace {
 
@@ -120,4 +122,4 @@ Http_Answer Http_Get(const QString& url, Http_Cancel* cancel) {
     return answer;
 }
 
-} // namespace UComon
+} // namespace Options

@@ -13,7 +13,9 @@
 #include <string>
 #include <thread>
 
-namespace UComon {
+using namespace UComon;
+
+namespace Options {
 
 namespace {
 
@@ -199,4 +201,4 @@ struct Http_Run {
 
 Http_Answer Http_Get(const QString& url, Http_Cancel* cancel) { return Http_Run::Get(url, cancel); }
 
-} // namespace UComon
+} // namespace Options
