@@ -3,8 +3,6 @@
 
 #include <curl/curl.h>
 
-using namespace UComon;
-
 namespace Options {
 
 namespace {
