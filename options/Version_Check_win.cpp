@@ -13,8 +13,6 @@
 #include <string>
 #include <thread>
 
-using namespace UComon;
-
 namespace Options {
 
 namespace {
