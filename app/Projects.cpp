@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace UComon {
+using namespace UComon;
+
+namespace Forms {
 
 namespace {
 
@@ -202,4 +204,4 @@ void Activate_Project(const QString& name) {
     Set_Files();
 }
 
-} // namespace UComon
+} // namespace Forms

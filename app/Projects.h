@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace UComon {
+namespace Forms {
 
 // Message: a configuration whose name the program's files cannot hold.
 inline constexpr int Line_Name_Not_Storable = 906;
@@ -65,4 +65,4 @@ int Search_Open_Conf(const QStringList& list, const QString& name);
 // Makes `name` the active project (empty: no project) and recomputes the file set.
 void Activate_Project(const QString& name);
 
-} // namespace UComon
+} // namespace Forms

@@ -14,7 +14,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace UComon {
+using namespace UComon;
+using namespace Comm_Settings;
+
+namespace Forms {
 
 namespace {
 
@@ -271,4 +274,4 @@ QString Report_Html(const QString& project_dir, const QDateTime& now) {
     return Report_Html(Build_Report(project_dir, now));
 }
 
-} // namespace UComon
+} // namespace Forms

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace UComon {
+namespace Forms {
 
 // Text-table lines of the report.
 inline constexpr int Line_Report_Title = 970;         // "Commissioning Report"
@@ -63,4 +63,4 @@ Report Build_Report(const QString& project_dir, const QDateTime& now);
 QString Report_Html(const Report& report);
 QString Report_Html(const QString& project_dir, const QDateTime& now);
 
-} // namespace UComon
+} // namespace Forms

@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <functional>
 
-namespace UComon {
+using namespace UComon;
+
+namespace Forms {
 
 Report_Format Report_Format_Of(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -303,4 +305,4 @@ QCoreApplication* New_Headless_Gui_Application(int& argc, char** argv) {
     return new QGuiApplication(argc, argv);
 }
 
-} // namespace UComon
+} // namespace Forms

@@ -10,7 +10,7 @@
 
 class QCoreApplication;
 
-namespace UComon {
+namespace Forms {
 
 enum class Report_Format { Pdf, Html, Unknown };
 
@@ -26,10 +26,10 @@ QByteArray Report_Pdf_Bytes(const Report& report, const QString& page_line);
 
 // Writes the report of `project_dir` to `path` in the format its extension names,
 // atomically: on failure `reason` says why and an earlier file stays as it was.
-bool Write_Report(const QString& project_dir, const QString& path, File_Problem* problem = nullptr);
+bool Write_Report(const QString& project_dir, const QString& path, UComon::File_Problem* problem = nullptr);
 
 // An application object that can render the PDF without a display: a QGuiApplication
 // on the offscreen platform (for programs without windows).
 QCoreApplication* New_Headless_Gui_Application(int& argc, char** argv);
 
-} // namespace UComon
+} // namespace Forms

@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace UComon {
+using namespace UComon;
+using namespace Comm_Settings;
+
+namespace Forms {
 
 QString Settings_File_Path() { return Join_Path(Program_Dir, QStringLiteral("Dravian.xml")); }
 
@@ -140,4 +143,4 @@ void Restore_Project() {
     }
 }
 
-} // namespace UComon
+} // namespace Forms

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace UComon {
+namespace Forms {
 
 QString Settings_File_Path();
 
@@ -19,7 +19,7 @@ void Read_Settings();
 
 // Writes the settings file from the program-wide state, atomically. On failure
 // `problem` says why (line 905) and the previous file is untouched.
-bool Write_Settings(File_Problem* problem = nullptr);
+bool Write_Settings(UComon::File_Problem* problem = nullptr);
 
 // Computes the project file paths from Project_Dir.
 void Set_Files();
@@ -27,4 +27,4 @@ void Set_Files();
 // Restores the remembered project when its folder still exists, else clears it.
 void Restore_Project();
 
-} // namespace UComon
+} // namespace Forms

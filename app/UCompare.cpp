@@ -15,6 +15,8 @@
 using namespace UComon;
 using namespace USaveBincc;
 
+namespace Forms {
+
 namespace {
 constexpr int Line_Title = 64;
 constexpr int Line_Description = 65;
@@ -177,3 +179,5 @@ void TFCompare::resizeEvent(QResizeEvent* e) {
     L_Result->setGeometry(16, 230, w, 40);
     ListBox_Diff->setGeometry(16, 274, w, height() - 274 - 40 - 6);
 }
+
+} // namespace Forms

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStringList>
 
+namespace Forms {
 class TFCompare : public UComon::TDialog_Base {
     Q_OBJECT
 public:
@@ -31,3 +32,5 @@ protected:
 private:
     void Show_Result(const QString& head, const QStringList& lines);
 };
+
+} // namespace Forms

@@ -7,6 +7,8 @@
 
 using namespace UComon;
 
+namespace Forms {
+
 TFCopy_Project::TFCopy_Project(QWidget* parent) : TDialog_Base(parent) {
     setObjectName(QStringLiteral("FCopy_Project"));
     L_Source = Make_Label(this);
@@ -71,3 +73,5 @@ void TFCopy_Project::Btn_OKClick() {
     Activate_Project(name);
     accept();
 }
+
+} // namespace Forms

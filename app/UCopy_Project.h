@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 
+namespace Forms {
 class TFCopy_Project : public UComon::TDialog_Base {
     Q_OBJECT
 public:
@@ -22,3 +23,5 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
+
+} // namespace Forms

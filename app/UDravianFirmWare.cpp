@@ -27,6 +27,10 @@
 #include <QUrl>
 
 using namespace UComon;
+using namespace Options;
+using namespace Texts;
+
+namespace Forms {
 
 namespace {
 constexpr int First_Check_Interval_Ms = 60000;
@@ -468,3 +472,5 @@ void TFDravianFirmWare::Version_Checked(Version_Result result) {
     Timer_Update->setInterval(Later_Check_Interval_Ms);
     Arm_Update_Timer();
 }
+
+} // namespace Forms

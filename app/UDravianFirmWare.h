@@ -12,8 +12,12 @@
 namespace UComon {
 class TLbButton;
 }
-class TFOpenConf;
+namespace UBoot {
 class TFBoot;
+}
+
+namespace Forms {
+class TFOpenConf;
 
 class TFDravianFirmWare : public QWidget {
     Q_OBJECT
@@ -32,7 +36,7 @@ public:
         QDialog* SoftOptions = nullptr;
         QDialog* ParGen = nullptr;
         QDialog* DALI_Access = nullptr;
-        TFBoot* Boot = nullptr;
+        UBoot::TFBoot* Boot = nullptr;
     };
     void Set_Windows(const Windows& w) { windows_ = w; }
 
@@ -54,7 +58,7 @@ public:
     void LL_UpdateLinkClick(const QString& link);
     void Timer_UpdateTimer();
     // The end of the question that Timer_UpdateTimer started.
-    void Version_Checked(UComon::Version_Result result);
+    void Version_Checked(Options::Version_Result result);
     // Turns the version timer on exactly when both internet flags allow it.
     void Arm_Update_Timer();
 
@@ -87,7 +91,7 @@ public:
     QLabel* L_Last_Update;
     void Show_Last_Update();
     QTimer* Timer_Update;
-    UComon::Version_Check_Job* Version_Job;
+    Options::Version_Check_Job* Version_Job;
 
 signals:
     // Sent by Change_Language after this window's own texts; app/UForms connects
@@ -109,3 +113,5 @@ private:
     bool saved_on_close_ = false;
     Windows windows_;
 };
+
+} // namespace Forms

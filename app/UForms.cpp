@@ -12,6 +12,11 @@
 #include "options/USoftOptions.h"
 #include "update/UBoot.h"
 
+using namespace Comm_Settings;
+using namespace DALI;
+using namespace Options;
+using namespace UBoot;
+
 namespace Forms {
 
 TFDravianFirmWare* FDravianFirmWare = nullptr;

@@ -6,28 +6,37 @@
 
 #include <QString>
 
+namespace Options {
+class TFAbout;
+class TFSoftOptions;
+} // namespace Options
+namespace Comm_Settings {
+class TFParGen;
+}
+namespace DALI {
+class TFDALI_Access;
+}
+namespace UBoot {
+class TFBoot;
+}
+
+namespace Forms {
+
 class TFDravianFirmWare;
 class TFNew_Project;
 class TFOpenConf;
 class TFCopy_Project;
-class TFAbout;
-class TFSoftOptions;
-class TFParGen;
-class TFDALI_Access;
-class TFBoot;
 class TFCompare;
-
-namespace Forms {
 
 extern TFDravianFirmWare* FDravianFirmWare;
 extern TFNew_Project* FNew_Project;
 extern TFOpenConf* FOpenConf;
 extern TFCopy_Project* FCopy_Project;
-extern TFAbout* FAbout;
-extern TFSoftOptions* FSoftOptions;
-extern TFParGen* FParGen;
-extern TFDALI_Access* FDALI_Access;
-extern TFBoot* FBoot;
+extern Options::TFAbout* FAbout;
+extern Options::TFSoftOptions* FSoftOptions;
+extern Comm_Settings::TFParGen* FParGen;
+extern DALI::TFDALI_Access* FDALI_Access;
+extern UBoot::TFBoot* FBoot;
 extern TFCompare* FCompare;
 
 // Creates every window for the program in `program_dir`; the main window first,

@@ -7,6 +7,8 @@
 
 using namespace UComon;
 
+namespace Forms {
+
 TFNew_Project::TFNew_Project(QWidget* parent) : TDialog_Base(parent) {
     setObjectName(QStringLiteral("FNew_Project"));
     Label1 = Make_Label(this);
@@ -53,3 +55,5 @@ void TFNew_Project::Btn_OKClick() {
     }
     accept();
 }
+
+} // namespace Forms

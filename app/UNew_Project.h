@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 
+namespace Forms {
 class TFNew_Project : public UComon::TDialog_Base {
     Q_OBJECT
 public:
@@ -19,3 +20,5 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
+
+} // namespace Forms

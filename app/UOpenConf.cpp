@@ -10,6 +10,8 @@
 
 using namespace UComon;
 
+namespace Forms {
+
 TFOpenConf::TFOpenConf(QWidget* parent) : TDialog_Base(parent) {
     setObjectName(QStringLiteral("FOpenConf"));
     setSizeGripEnabled(true);
@@ -100,3 +102,5 @@ void TFOpenConf::resizeEvent(QResizeEvent* e) {
     TDialog_Base::resizeEvent(e);
     ListBox1->setGeometry(16, 94, width() - 32, height() - 94 - 40 - 4);
 }
+
+} // namespace Forms

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QStringList>
 
+namespace Forms {
 class TFOpenConf : public UComon::TDialog_Base {
     Q_OBJECT
 public:
@@ -26,3 +27,5 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 };
+
+} // namespace Forms

@@ -20,10 +20,10 @@ inline void Write_Full_Project(const Temp_Program& p, const QString& rel) {
     const QString dir = p.path(rel);
     QDir().mkpath(dir + QStringLiteral("/bin"));
 
-    UComon::TParGen v;
+    Comm_Settings::TParGen v;
     v.MTCPs_EN_GAT = v.Modbus_TCP_Slave_DALI_Map = v.DALI_SWITCH_OFF = v.DALI_ENABLE_DALI_2 = true;
     v.DALI_TIMEOUT = QStringLiteral("60000");
-    UComon::Save_ParGen(dir + QLatin1Char('/') + QLatin1String(UComon::ParGen_File_Name), v);
+    Comm_Settings::Save_ParGen(dir + QLatin1Char('/') + QLatin1String(Comm_Settings::ParGen_File_Name), v);
 
     UComon::Cell_Grid devices, functions, rules;
     Init_Device_Grid(devices);

@@ -13,6 +13,8 @@
 namespace {
 
 using namespace UComon;
+using namespace Comm_Settings;
+using namespace Forms;
 
 QByteArray Deep_Document() {
     return QByteArray("<a>").repeated(100000) + "x" + QByteArray("</a>").repeated(100000);

@@ -18,6 +18,7 @@
 
 using namespace UComon;
 using namespace DALI;
+using namespace Texts;
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 using namespace UComon;
 using namespace DALI;
+using namespace Texts;
 
 namespace {
 

@@ -13,6 +13,9 @@
 namespace {
 
 using namespace UComon;
+using namespace Comm_Settings;
+using namespace Forms;
+using namespace Texts;
 
 // A project "Demo" with a ParGen.xml that sets every value.
 void Make_Project(const Temp_Program& p) {

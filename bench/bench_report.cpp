@@ -21,11 +21,11 @@ void BM_Report_Pdf_Full_Project(benchmark::State& state) {
     Temp_Program p;
     bench::Write_Full_Project(p, QStringLiteral("PROJECTS/Full"));
     const QString dir = p.path(QStringLiteral("PROJECTS/Full"));
-    UComon::Init_Text_Table();
+    Texts::Init_Text_Table();
     qsizetype size = 0;
     for (auto _ : state) {
-        const QByteArray pdf = UComon::Report_Pdf_Bytes(
-            UComon::Build_Report(dir, QDateTime::currentDateTime()), UComon::T(UComon::Line_Report_Page));
+        const QByteArray pdf = Forms::Report_Pdf_Bytes(Forms::Build_Report(dir, QDateTime::currentDateTime()),
+                                                       UComon::T(Forms::Line_Report_Page));
         size = pdf.size();
         benchmark::DoNotOptimize(pdf.constData());
     }

@@ -33,7 +33,7 @@ void BM_Load_Language_Full_File(benchmark::State& state) {
     UComon::Language_Dir = p.path("LANGUAGE");
     for (auto _ : state) {
         UComon::Current_Language = "Test";
-        UComon::Load_Language();
+        Texts::Load_Language();
         benchmark::DoNotOptimize(UComon::Text_Table.size());
     }
 }
@@ -45,9 +45,9 @@ void BM_Change_Language_All_Windows(benchmark::State& state) {
     p.write("LANGUAGE/Test.lng", Full_Language_File());
     Forms::Create_All(p.dir());
     UComon::Current_Language = "Test";
-    UComon::Load_Language();
+    Texts::Load_Language();
     const QStringList test_texts = UComon::Text_Table;
-    UComon::Init_Text_Table();
+    Texts::Init_Text_Table();
     const QStringList english = UComon::Text_Table;
     bool flip = false;
     for (auto _ : state) {

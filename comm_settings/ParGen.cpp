@@ -2,7 +2,9 @@
 
 #include "common/Comon_State.h"
 
-namespace UComon {
+using namespace UComon;
+
+namespace Comm_Settings {
 
 const std::array<TParGen_Field, ParGen_Field_Count>& ParGen_Fields() {
     // The member of TParGen that holds each setting; names, kinds and order are the schema's.
@@ -139,4 +141,4 @@ bool Save_ParGen(const QString& path, const TParGen& values, File_Problem* probl
     return Save_ParGen(path, doc, values, problem);
 }
 
-} // namespace UComon
+} // namespace Comm_Settings

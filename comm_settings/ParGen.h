@@ -10,7 +10,7 @@
 
 #include <array>
 
-namespace UComon {
+namespace Comm_Settings {
 
 inline QString ParGen_Default_Text(ParGen_Id id) {
     return QLatin1String(ParGen_Setting_Of(id).window_default);
@@ -67,8 +67,8 @@ TParGen Read_ParGen(const QDomDocument& doc);
 
 // Loads `path` into `doc` and reads it. Unless the file was loaded, `values` holds
 // the defaults and the problem says why (`missing` when there is no file).
-File_Problem Load_ParGen(const QString& path, QDomDocument& doc, TParGen& values);
-File_Problem Load_ParGen(const QString& path, TParGen& values);
+UComon::File_Problem Load_ParGen(const QString& path, QDomDocument& doc, TParGen& values);
+UComon::File_Problem Load_ParGen(const QString& path, TParGen& values);
 
 // Replaces everything `doc` held with the file's layout: root Par_Gen, the
 // version comment after it, then the twenty children in order.
@@ -77,7 +77,7 @@ void Build_ParGen_Document(QDomDocument& doc, const TParGen& values);
 // Builds the document and writes it atomically: on failure the previous file
 // is untouched and `problem` says why.
 bool Save_ParGen(const QString& path, QDomDocument& doc, const TParGen& values,
-                 File_Problem* problem = nullptr);
-bool Save_ParGen(const QString& path, const TParGen& values, File_Problem* problem = nullptr);
+                 UComon::File_Problem* problem = nullptr);
+bool Save_ParGen(const QString& path, const TParGen& values, UComon::File_Problem* problem = nullptr);
 
-} // namespace UComon
+} // namespace Comm_Settings

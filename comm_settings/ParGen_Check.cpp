@@ -3,7 +3,10 @@
 #include "common/Comon_State.h"
 #include "texts/Text_Table.h"
 
-namespace UComon {
+using namespace UComon;
+using namespace Texts;
+
+namespace Comm_Settings {
 
 namespace {
 
@@ -45,4 +48,4 @@ Check_Result Check_ParGen_File(const QString& path) {
     return Check_ParGen(values);
 }
 
-} // namespace UComon
+} // namespace Comm_Settings

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstddef>
 
-namespace UComon {
+namespace Comm_Settings {
 
 inline constexpr const char* ParGen_File_Name = "ParGen.xml";
 inline constexpr const char* ParGen_Root_Name = "Par_Gen";
@@ -49,7 +49,7 @@ inline constexpr int ParGen_Setting_Count = int(ParGen_Id::None);
 inline constexpr int Image_Gateway_Off = 255;
 
 // No other service of the converter may use its own UDP application port.
-inline constexpr int Reserved_Port = Converter_Application_Port;
+inline constexpr int Reserved_Port = UComon::Converter_Application_Port;
 
 struct ParGen_Setting {
     ParGen_Id id;
@@ -131,4 +131,4 @@ static_assert([] {
     return true;
 }());
 
-} // namespace UComon
+} // namespace Comm_Settings

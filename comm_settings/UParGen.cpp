@@ -13,6 +13,8 @@
 
 using namespace UComon;
 
+namespace Comm_Settings {
+
 namespace {
 
 constexpr int Box_Width = 296;
@@ -644,3 +646,5 @@ bool TFParGen::eventFilter(QObject* o, QEvent* e) {
     }
     return TDialog_Base::eventFilter(o, e);
 }
+
+} // namespace Comm_Settings

@@ -15,6 +15,7 @@
 
 class QKeyEvent;
 
+namespace Comm_Settings {
 class TFParGen : public UComon::TDialog_Base {
     Q_OBJECT
 public:
@@ -41,8 +42,8 @@ public:
     void Move_GroupBoxs();
 
     // The settings as the controls hold them, and the controls filled from settings.
-    UComon::TParGen Values() const;
-    void Set_Values(const UComon::TParGen& v);
+    Comm_Settings::TParGen Values() const;
+    void Set_Values(const Comm_Settings::TParGen& v);
 
     QGroupBox* GB_Modbus_TCP_Slave;
     QLabel* L_ModTCPs_IP;
@@ -101,3 +102,5 @@ private:
     // The edit box that a check's message line is about.
     QLineEdit* Field_Of_Line(int line) const;
 };
+
+} // namespace Comm_Settings

@@ -26,7 +26,8 @@ struct Check_Result {
 };
 
 // The failure of a file that the checks cannot use.
-inline Check_Result Failed_Check(const File_Problem& problem, const Line_Text& line_text = Default_Text) {
+inline Check_Result Failed_Check(const File_Problem& problem,
+                                 const Line_Text& line_text = Texts::Default_Text) {
     return {problem.line, problem.One_Line(line_text), {}};
 }
 

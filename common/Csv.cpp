@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+using namespace Texts;
+
 namespace UComon {
 
 namespace {

@@ -59,7 +59,7 @@ struct File_Problem {
     QString Text(const Line_Text& line_text) const;
     // The same on one line: "<line> <file>: <reason>"; in English unless told (the form
     // of the command line and of the test reports).
-    QString One_Line(const Line_Text& line_text = Default_Text) const;
+    QString One_Line(const Line_Text& line_text = Texts::Default_Text) const;
 };
 
 // How the editors and their checks name a project file that they cannot load: as not

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-namespace Platform {
+namespace UComon::Platform {
 
 // The port numbers, ascending, each once; a port another program holds open is
 // listed too. Numbered as common/Serial_Ports.h describes.
 std::vector<int> Serial_Port_Numbers();
 
-} // namespace Platform
+} // namespace UComon::Platform

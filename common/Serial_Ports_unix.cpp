@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace Platform {
+namespace UComon::Platform {
 
 std::vector<int> Serial_Port_Numbers() {
     // The system lists its terminals under /sys/class/tty. A serial device has a
@@ -30,4 +30,4 @@ std::vector<int> Serial_Port_Numbers() {
     return out;
 }
 
-} // namespace Platform
+} // namespace UComon::Platform

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-namespace Platform {
+namespace UComon::Platform {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::vector<int> Serial_Port_Numbers() {
     return std::vector<int>(ports.begin(), ports.end());
 }
 
-} // namespace Platform
+} // namespace UComon::Platform

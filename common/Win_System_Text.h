@@ -6,7 +6,7 @@
 #include <string>
 #include <windows.h>
 
-namespace Platform {
+namespace UComon::Platform {
 
 inline std::string Utf8_Of(const wchar_t* text, int length = -1) {
     const int n = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
@@ -41,6 +41,6 @@ inline std::string System_Text(DWORD code) {
     return s.empty() ? "system error " + std::to_string(code) : s;
 }
 
-} // namespace Platform
+} // namespace UComon::Platform
 
 #endif

@@ -101,7 +101,7 @@ std::optional<Check_Failure> Check_DALI2_Tables(const Cell_Grid& functions, cons
 
 Check_Result Check_DALI_Project(const QString& project_dir, const std::function<QString(int)>& line_text) {
     const std::function<QString(int)> line_of =
-        line_text ? line_text : [](int line) { return UComon::Default_Text(line); };
+        line_text ? line_text : [](int line) { return Texts::Default_Text(line); };
 
     Cell_Grid devices, functions, rules;
     Init_Device_Grid(devices);

@@ -129,7 +129,7 @@ bool Set_Device_Cell(Cell_Grid& g, int col, int r, const QString& value) {
 }
 
 QString One_Line(const Csv_Refusal& r) {
-    QString text = r.Message([](int line) { return UComon::Default_Text(line); });
+    QString text = r.Message([](int line) { return Texts::Default_Text(line); });
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
 }
@@ -143,7 +143,7 @@ struct Project_Tables {
 };
 
 Csv_Outcome Load_Project(const QString& project_dir, Project_Tables& t) {
-    auto english = [](int line) { return UComon::Default_Text(line); };
+    auto english = [](int line) { return Texts::Default_Text(line); };
     const USaveBincc::Project_Files files = USaveBincc::Project_Files::In(project_dir);
     Init_Device_Grid(t.devices);
     Init_Function_Grid(t.functions);
@@ -397,7 +397,7 @@ Csv_Outcome Import_Project_Table(const QString& project_dir, Csv_Table table, co
         return Failed(refused);
     if (const auto failure = Check_DALI2_Tables(t.functions, t.rules, UComon::Read_Decimal_Separator()))
         return {
-            failure->line, UComon::Fill_Numbers(UComon::Default_Text(failure->line), failure->numbers), {}};
+            failure->line, UComon::Fill_Numbers(Texts::Default_Text(failure->line), failure->numbers), {}};
 
     const USaveBincc::Project_Files files = USaveBincc::Project_Files::In(project_dir);
     UComon::File_Problem problem;

@@ -27,6 +27,8 @@
 using namespace UComon;
 using namespace DALI;
 
+namespace DALI {
+
 namespace {
 
 constexpr int Client_Width = 1200;
@@ -838,3 +840,5 @@ void TFDALI_Access::SetConditionOnEvent(const QString& event, int row) {
     ACG->Cells().Set_Text(FC_Condition, row, condition);
     ACG->Refresh_Rows(row, row);
 }
+
+} // namespace DALI

@@ -18,6 +18,7 @@ class QAction;
 class QMenu;
 class QTabWidget;
 
+namespace DALI {
 class TFDALI_Access : public UComon::TDialog_Base {
     Q_OBJECT
 public:
@@ -135,3 +136,5 @@ private:
     QString Ask_Csv_File(bool save);
     QString csv_dir_; // the folder of the last CSV file
 };
+
+} // namespace DALI

@@ -23,7 +23,7 @@ inline const QString& Fuzz_Dir() {
         std::atexit([] {
             QDir(QDir::tempPath() + QStringLiteral("/dravian-fuzz-%1").arg(::getpid())).removeRecursively();
         });
-        UComon::Set_Program_Folders(d);
+        Forms::Set_Program_Folders(d);
         return d;
     }();
     return dir;

@@ -7,8 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString dir = Fuzz_Dir() + QStringLiteral("/PROJECTS/P");
     const USaveBincc::Project_Files files = USaveBincc::Project_Files::In(dir);
     Fuzz_Write(files.par_gen, data, size);
-    UComon::TParGen values;
-    UComon::Load_ParGen(files.par_gen, values);
+    Comm_Settings::TParGen values;
+    Comm_Settings::Load_ParGen(files.par_gen, values);
     USaveBincc::Config_Image image;
     USaveBincc::Bank_Buffers buffers;
     if (USaveBincc::Build_Image_From(files, image, buffers) && !buffers.Complete())

@@ -3,8 +3,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz_Dir();
-    Fuzz_Write(UComon::Settings_File_Path(), data, size);
-    UComon::Read_Settings();
-    UComon::Restore_Project();
+    Fuzz_Write(Forms::Settings_File_Path(), data, size);
+    Forms::Read_Settings();
+    Forms::Restore_Project();
     return 0;
 }

@@ -15,18 +15,18 @@
 
 namespace USaveBincc {
 
-using UComon::Image_Gateway_Off;
-using UComon::ParGen_Flag_Clear;
-using UComon::ParGen_Flag_Set;
-using UComon::ParGen_Id;
-using UComon::ParGen_Setting_Of;
+using Comm_Settings::Image_Gateway_Off;
+using Comm_Settings::ParGen_Flag_Clear;
+using Comm_Settings::ParGen_Flag_Set;
+using Comm_Settings::ParGen_Id;
+using Comm_Settings::ParGen_Setting_Of;
 using UComon::Str_To_Int_Def;
 
 Config_Image Image;
 Bank_Buffers Image_Buffers;
 
 Project_Files Project_Files::In(const QString& dir) {
-    return {UComon::Join_Path(dir, QLatin1String(UComon::ParGen_File_Name)),
+    return {UComon::Join_Path(dir, QLatin1String(Comm_Settings::ParGen_File_Name)),
             UComon::Join_Path(dir, QLatin1String(DALI::Device_File_Name)),
             UComon::Join_Path(dir, QLatin1String(DALI::DALI2_File_Name))};
 }
@@ -136,9 +136,9 @@ void Read_Communication(const QHash<QString, QString>& el, Parameter_Block& p) {
 
     using I = ParGen_Id;
     for (size_t i = 0; i < 4; ++i) {
-        p.ip_address[i] = quint8(number(UComon::ParGen_IP_Bytes[i]));
-        p.subnet_mask[i] = quint8(number(UComon::ParGen_Mask_Bytes[i]));
-        p.gateway[i] = quint8(number(UComon::ParGen_Gateway_Bytes[i]));
+        p.ip_address[i] = quint8(number(Comm_Settings::ParGen_IP_Bytes[i]));
+        p.subnet_mask[i] = quint8(number(Comm_Settings::ParGen_Mask_Bytes[i]));
+        p.gateway[i] = quint8(number(Comm_Settings::ParGen_Gateway_Bytes[i]));
     }
     if (element(I::MTCPs_EN_GAT) == el.cend() || is(I::MTCPs_EN_GAT, ParGen_Flag_Clear))
         p.gateway.fill(quint8(Image_Gateway_Off));

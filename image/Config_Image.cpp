@@ -17,13 +17,13 @@ QString Bank_File_Path(const QString& project_dir, int index) {
 }
 
 void Parameter_Block::Reset() {
-    using UComon::ParGen_Id;
-    auto value = [](ParGen_Id id) { return UComon::ParGen_Setting_Of(id).image_without_file; };
+    using Comm_Settings::ParGen_Id;
+    auto value = [](ParGen_Id id) { return Comm_Settings::ParGen_Setting_Of(id).image_without_file; };
     *this = Parameter_Block{};
     for (int i = 0; i < 4; ++i) {
-        ip_address[size_t(i)] = quint8(value(UComon::ParGen_IP_Bytes[i]));
-        subnet_mask[size_t(i)] = quint8(value(UComon::ParGen_Mask_Bytes[i]));
-        gateway[size_t(i)] = quint8(value(UComon::ParGen_Gateway_Bytes[i]));
+        ip_address[size_t(i)] = quint8(value(Comm_Settings::ParGen_IP_Bytes[i]));
+        subnet_mask[size_t(i)] = quint8(value(Comm_Settings::ParGen_Mask_Bytes[i]));
+        gateway[size_t(i)] = quint8(value(Comm_Settings::ParGen_Gateway_Bytes[i]));
     }
     mtcp_port = quint16(value(ParGen_Id::MTCPs_PORT));
     console_port = quint16(value(ParGen_Id::DALI_CONSOLE_PORT));

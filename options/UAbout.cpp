@@ -11,6 +11,8 @@
 
 using namespace UComon;
 
+namespace Options {
+
 namespace {
 
 // The program's logo: a grey disc with a lamp-like "D".
@@ -134,3 +136,5 @@ bool TFAbout::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TFAbout::Label4Click() { Open_Url(Home_Page_Url()); }
+
+} // namespace Options

@@ -10,6 +10,7 @@ class TChoice_Frame;
 class TLbButton;
 } // namespace UComon
 
+namespace Options {
 class TFAbout : public QDialog {
     Q_OBJECT
 public:
@@ -37,3 +38,5 @@ protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 };
+
+} // namespace Options

@@ -15,6 +15,9 @@
 #include <QUrl>
 
 using namespace UComon;
+using namespace Texts;
+
+namespace Options {
 
 namespace {
 constexpr int Client_W = 470, Client_H = 384;
@@ -420,3 +423,5 @@ void TFSoftOptions::Show_Check_Result() {
 }
 
 void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& Link) { Open_Url(QUrl(Link)); }
+
+} // namespace Options

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTabWidget>
 
+namespace Options {
 class TFSoftOptions : public UComon::TDialog_Base {
     Q_OBJECT
 public:
@@ -26,7 +27,7 @@ public:
     void Btn_OKClick();
     void Btn_Check_UpdateClick();
     // The end of the question that Btn_Check_UpdateClick started.
-    void Version_Checked(UComon::Version_Result result);
+    void Version_Checked(Options::Version_Result result);
     void LL_Check_UpdateLinkClick(const QString& Link);
     // Shows in LL_Check_Update that a question runs, or what the last one found.
     void Show_Check_Result();
@@ -55,8 +56,8 @@ public:
     QLabel* LL_Check_Update;
     QCheckBox* CB_Soft_Set_Jump_Table;
     QCheckBox* CB_DoubleClick_Auto_Size;
-    UComon::Version_Check_Job* Version_Job;
-    UComon::Version_Result Check_Result = UComon::Version_Result::Not_Newer;
+    Options::Version_Check_Job* Version_Job;
+    Options::Version_Result Check_Result = Options::Version_Result::Not_Newer;
 
 signals:
     // A language was chosen and its texts are loaded: the windows relabel themselves.
@@ -73,3 +74,5 @@ private:
     // Moves the focus from slot `from` (0..5) with an arrow key; false for other keys.
     bool Move_Slot_Focus(int from, int key);
 };
+
+} // namespace Options

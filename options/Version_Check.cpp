@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
-namespace UComon {
+using namespace UComon;
+
+namespace Options {
 
 namespace {
 
@@ -167,4 +169,4 @@ void Version_Check_Job::Deliver(int generation, Version_Result result) {
     emit Finished(result);
 }
 
-} // namespace UComon
+} // namespace Options

@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-namespace UComon {
+namespace Options {
 
 // What a version question found out.
 enum class Version_Result {
@@ -88,7 +88,7 @@ public:
     void Abandon();
 
 signals:
-    void Finished(UComon::Version_Result result);
+    void Finished(Options::Version_Result result);
 
 private:
     void Deliver(int generation, Version_Result result);
@@ -100,4 +100,4 @@ private:
     int generation_ = 0;
 };
 
-} // namespace UComon
+} // namespace Options

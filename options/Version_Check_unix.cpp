@@ -3,7 +3,7 @@
 
 #include <curl/curl.h>
 
-namespace UComon {
+namespace Options {
 
 namespace {
 
@@ -120,4 +120,4 @@ Http_Answer Http_Get(const QString& url, Http_Cancel* cancel) {
     return answer;
 }
 
-} // namespace UComon
+} // namespace Options

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-namespace UComon {
+namespace Options {
 
 namespace {
 
@@ -199,4 +199,4 @@ struct Http_Run {
 
 Http_Answer Http_Get(const QString& url, Http_Cancel* cancel) { return Http_Run::Get(url, cancel); }
 
-} // namespace UComon
+} // namespace Options

@@ -10,7 +10,9 @@
 
 #include <array>
 
-namespace UComon {
+using namespace UComon;
+
+namespace Texts {
 
 namespace {
 
@@ -171,4 +173,4 @@ void Load_Language() {
         Read_Lang_File(english);
 }
 
-} // namespace UComon
+} // namespace Texts

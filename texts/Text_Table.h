@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace UComon {
+namespace Texts {
 
 inline constexpr int Text_Lines = 2800;
 
@@ -41,4 +41,4 @@ QString Lang_File_Path(const QString& language);
 // language).
 bool Lang_File_Usable(const QString& path);
 
-} // namespace UComon
+} // namespace Texts

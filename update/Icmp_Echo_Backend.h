@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace Platform {
+namespace UBoot::Platform {
 
 class Icmp_Echo {
 public:
@@ -23,4 +23,4 @@ public:
 
 std::unique_ptr<Icmp_Echo> Make_Icmp_Echo();
 
-} // namespace Platform
+} // namespace UBoot::Platform

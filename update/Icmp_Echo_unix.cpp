@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace Platform {
+namespace UBoot::Platform {
 
 namespace {
 
@@ -141,4 +141,4 @@ private:
 
 std::unique_ptr<Icmp_Echo> Make_Icmp_Echo() { return std::make_unique<Posix_Icmp_Echo>(); }
 
-} // namespace Platform
+} // namespace UBoot::Platform

@@ -12,7 +12,9 @@
 
 #include <vector>
 
-namespace Platform {
+using namespace UComon::Platform;
+
+namespace UBoot::Platform {
 
 namespace {
 
@@ -81,4 +83,4 @@ private:
 
 std::unique_ptr<Icmp_Echo> Make_Icmp_Echo() { return std::make_unique<Windows_Icmp_Echo>(); }
 
-} // namespace Platform
+} // namespace UBoot::Platform

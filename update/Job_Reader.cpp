@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 using namespace UComon;
+using namespace Texts;
 
 namespace UBoot {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace Platform {
+namespace UBoot::Platform {
 
 class Running_Program {
 public:
@@ -27,4 +27,4 @@ public:
 std::unique_ptr<Running_Program> Start_Program(const std::string& path, const std::string& parameters,
                                                bool hidden, std::string* error);
 
-} // namespace Platform
+} // namespace UBoot::Platform

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QString>
 
-namespace Platform {
+namespace UBoot::Platform {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::unique_ptr<Running_Program> Start_Program(const std::string& path, const st
     return std::make_unique<Qt_Running_Program>(process);
 }
 
-} // namespace Platform
+} // namespace UBoot::Platform

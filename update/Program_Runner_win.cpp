@@ -6,7 +6,9 @@
 
 #include <vector>
 
-namespace Platform {
+using namespace UComon::Platform;
+
+namespace UBoot::Platform {
 
 namespace {
 
@@ -61,4 +63,4 @@ std::unique_ptr<Running_Program> Start_Program(const std::string& path, const st
     return std::make_unique<Windows_Running_Program>(info.hProcess, info.dwProcessId);
 }
 
-} // namespace Platform
+} // namespace UBoot::Platform

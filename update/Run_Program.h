@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace Platform {
+namespace UBoot::Platform {
 class Running_Program;
 }
 

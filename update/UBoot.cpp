@@ -23,6 +23,8 @@
 
 using namespace UComon;
 
+namespace UBoot {
+
 namespace {
 
 constexpr int Client_Width = 449;
@@ -529,3 +531,5 @@ void TFBoot::update_ComPort() {
 }
 
 void TFBoot::Btn_COM_ListClick() { update_ComPort(); }
+
+} // namespace UBoot

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPointer>
 
+namespace UBoot {
 class TFBoot : public UComon::TDialog_Base {
     Q_OBJECT
 public:
@@ -102,3 +103,5 @@ private:
     bool ping_running_ = false;
     bool updating_ = false;
 };
+
+} // namespace UBoot

@@ -17,6 +17,8 @@
 using image_test::Project;
 using image_test::Read_File;
 using namespace UComon;
+using namespace Forms;
+using namespace Texts;
 
 namespace {
 

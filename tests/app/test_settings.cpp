@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace UComon;
+using namespace Forms;
 
 namespace {
 

@@ -19,6 +19,8 @@
 #endif
 
 using namespace UComon;
+using namespace Comm_Settings;
+using namespace Texts;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace UComon;
+using namespace Texts;
 
 TEST(File_Problem, WindowAndCommandLineGiveTheLineTheFileAndTheReason) {
     const QString bank = QStringLiteral("/p/bin/bank.bin");

@@ -29,6 +29,9 @@
 #endif
 
 using namespace UComon;
+using namespace Comm_Settings;
+using namespace Forms;
+using namespace Texts;
 using image_test::Project;
 using image_test::Read_File;
 
@@ -338,7 +341,7 @@ TEST(File_Safety, LinksLeadingOutOfTheProjectAreRefusedAndNothingOutsideChanges)
         const Cli_Run r = Run_Dravian_Cli({QStringLiteral("build"), p.dir()});
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(p.file(c.link)).toUtf8())) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(UComon::Default_Text(c.line).toUtf8())) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(Texts::Default_Text(c.line).toUtf8())) << r.err.toStdString();
         EXPECT_EQ(Read_File(p.program.path("outside.bin")), "precious");
         EXPECT_EQ(Read_File(p.program.path("outside_dir/bank.bin")), "precious");
     }

@@ -19,6 +19,9 @@
 #endif
 
 using namespace UComon;
+using namespace Comm_Settings;
+using namespace Forms;
+using namespace Texts;
 
 TEST(Windows_Files, AProjectWhosePathsWouldPassTheWindowsLimitIsRefusedWhole) {
     Temp_Program p;

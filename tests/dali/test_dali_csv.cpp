@@ -312,7 +312,7 @@ TEST(DALI_Csv, RefusalsNameTheRowOrColumnAndLeaveTheTable) {
         {Csv_Table::Functions, "\xFF\xFE", Csv_Not_Text_Line, {}, {}},
         {Csv_Table::Functions, "", Csv_No_Header_Line, {}, {}},
     };
-    UComon::Init_Text_Table();
+    Texts::Init_Text_Table();
     for (const Case& c : cases) {
         Tables t;
         Fill_Full(t);

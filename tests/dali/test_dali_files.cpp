@@ -107,11 +107,11 @@ TEST(DALI_Devices_File, DamagedFileIsReportedAndLeavesInitialValues) {
     EXPECT_EQ(problem.kind, Load_Problem::Not_Well_Formed);
     EXPECT_EQ(problem.Line(), 904);
     EXPECT_EQ(t.devices.Text(DC_Enable, 1), "N");
-    const QString text = problem.Message(UComon::Default_Text);
+    const QString text = problem.Message(Texts::Default_Text);
     EXPECT_TRUE(text.startsWith("Error! The file is not a valid XML document:\n"));
     EXPECT_TRUE(text.contains("DALI_Access.xml"));
     EXPECT_TRUE(text.contains("line")) << text.toStdString(); // the parser's reason
-    EXPECT_TRUE(text.endsWith(UComon::Default_Text(Device_File_Replaced_Line)));
+    EXPECT_TRUE(text.endsWith(Texts::Default_Text(Device_File_Replaced_Line)));
 }
 
 TEST(DALI2_File, SmallFileLoadsIntoTheFirstRows) {
@@ -227,12 +227,12 @@ TEST(DALI2_File, FilesThatAreNotDALI2FilesLeaveBothTablesEmptyAndSayOKReplacesTh
         const Load_Problem p = Load_DALI2_Rules(Data(c.file), t.functions, t.rules);
         EXPECT_EQ(p.kind, c.kind);
         EXPECT_EQ(p.Line(), c.line);
-        EXPECT_TRUE(p.reason.Text(UComon::Default_Text).contains(QLatin1String(c.reason)))
-            << p.reason.Text(UComon::Default_Text).toStdString();
-        const QString window = p.Message(UComon::Default_Text);
-        EXPECT_TRUE(window.startsWith(UComon::Default_Text(c.line)));
-        EXPECT_TRUE(window.endsWith(UComon::Default_Text(DALI2_File_Replaced_Line)));
-        const QString cli = p.Cli_Message(UComon::Default_Text);
+        EXPECT_TRUE(p.reason.Text(Texts::Default_Text).contains(QLatin1String(c.reason)))
+            << p.reason.Text(Texts::Default_Text).toStdString();
+        const QString window = p.Message(Texts::Default_Text);
+        EXPECT_TRUE(window.startsWith(Texts::Default_Text(c.line)));
+        EXPECT_TRUE(window.endsWith(Texts::Default_Text(DALI2_File_Replaced_Line)));
+        const QString cli = p.Cli_Message(Texts::Default_Text);
         EXPECT_FALSE(cli.contains("OK") || cli.contains('\n')) << cli.toStdString();
         EXPECT_EQ(t.functions.Used_Rows(FC_Function), 0);
         EXPECT_EQ(t.rules.Used_Rows(RC_DevSen), 0);
@@ -276,7 +276,7 @@ TEST(DALI_Devices_File, AFileOfAnotherKindLeavesInitialValuesAndSaysOKReplacesIt
     EXPECT_EQ(problem.Line(), Not_Device_File_Line);
     EXPECT_EQ(t.devices.Text(DC_Enable, 1), "N");
     EXPECT_TRUE(
-        problem.Message(UComon::Default_Text).endsWith(UComon::Default_Text(Device_File_Replaced_Line)));
+        problem.Message(Texts::Default_Text).endsWith(Texts::Default_Text(Device_File_Replaced_Line)));
 }
 
 TEST(DALI2_File, RowsBeyondTheTablesAreLeftOutAndCounted) {
@@ -295,10 +295,10 @@ TEST(DALI2_File, RowsBeyondTheTablesAreLeftOutAndCounted) {
     EXPECT_EQ(problem.kind, Load_Problem::Too_Many_Rows);
     EXPECT_EQ(problem.Left_Out(), 3 + 4);
     EXPECT_EQ(problem.Line(), Too_Many_Rows_Line);
-    EXPECT_TRUE(problem.Message(UComon::Default_Text).startsWith("Warning! 7 rows of this file"));
+    EXPECT_TRUE(problem.Message(Texts::Default_Text).startsWith("Warning! 7 rows of this file"));
     // The command line says the same without the window's buttons.
     EXPECT_EQ(problem.Cli_Line(), Too_Many_Rows_Cli_Line);
-    const QString cli = problem.Cli_Message(UComon::Default_Text);
+    const QString cli = problem.Cli_Message(Texts::Default_Text);
     EXPECT_TRUE(cli.startsWith("Warning! 7 rows of this file")) << cli.toStdString();
     EXPECT_FALSE(cli.contains("OK") || cli.contains("Cancel")) << cli.toStdString();
     EXPECT_EQ(t.functions.Text(FC_Mnemonic, 250), "f250");

@@ -12,20 +12,20 @@
 #include <map>
 
 using namespace USaveBincc;
+using Comm_Settings::ParGen_Id;
 using image_test::Dali2;
 using image_test::Project;
-using UComon::ParGen_Id;
 
 namespace {
 
 // The parameter-block field that each number of ParGen.xml fills.
 int Image_Value(const Parameter_Block& p, ParGen_Id id) {
     for (size_t i = 0; i < 4; ++i) {
-        if (id == UComon::ParGen_IP_Bytes[i])
+        if (id == Comm_Settings::ParGen_IP_Bytes[i])
             return p.ip_address[i];
-        if (id == UComon::ParGen_Mask_Bytes[i])
+        if (id == Comm_Settings::ParGen_Mask_Bytes[i])
             return p.subnet_mask[i];
-        if (id == UComon::ParGen_Gateway_Bytes[i])
+        if (id == Comm_Settings::ParGen_Gateway_Bytes[i])
             return p.gateway[i];
     }
     switch (id) {
@@ -75,16 +75,16 @@ TEST(File_Defaults, ParGenImageValuesDifferFromTheWindowOnlyWhereNamed) {
     const Parameter_Block from_missing = Built_Parameters(missing);
     // Every number a text that does not convert.
     QByteArray junk = "<Par_Gen><MTCPs_EN_GAT>1</MTCPs_EN_GAT><DALI_SWITCH_OFF>1</DALI_SWITCH_OFF>";
-    for (const UComon::ParGen_Setting& s : UComon::ParGen_Settings)
+    for (const Comm_Settings::ParGen_Setting& s : Comm_Settings::ParGen_Settings)
         if (!s.flag)
             junk += QByteArray("<") + s.name + ">12 x</" + s.name + ">";
     Project unconvertible;
     unconvertible.write("ParGen.xml", junk + "</Par_Gen>");
     const Parameter_Block from_junk = Built_Parameters(unconvertible);
 
-    const UComon::TParGen window;
+    const Comm_Settings::TParGen window;
     int numbers = 0;
-    for (const UComon::TParGen_Field& f : UComon::ParGen_Fields()) {
+    for (const Comm_Settings::TParGen_Field& f : Comm_Settings::ParGen_Fields()) {
         if (!f.text)
             continue;
         ++numbers;

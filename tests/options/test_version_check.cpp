@@ -11,6 +11,7 @@
 #include <thread>
 
 using namespace UComon;
+using namespace Options;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace UComon;
+using namespace Texts;
 
 namespace {
 

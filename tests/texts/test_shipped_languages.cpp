@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace UComon;
+using namespace Texts;
 
 namespace {
 

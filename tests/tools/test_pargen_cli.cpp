@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace UComon;
+using namespace Comm_Settings;
 
 TEST(ParGen_Cli, CheckReportsOKOrTheFirstFailure) {
     Temp_Program p;

@@ -53,7 +53,7 @@ TEST(Update_Pending, ARecordThatCannotBeMadeOrRead) {
     // No bank files: nothing to record.
     EXPECT_FALSE(
         Record_Last_Update(p.dir(), QStringLiteral("127.0.0.5"), QDateTime::currentDateTime(), &problem));
-    EXPECT_TRUE(problem.reason.Text(UComon::Default_Text).contains("bank.bin"))
+    EXPECT_TRUE(problem.reason.Text(Texts::Default_Text).contains("bank.bin"))
         << problem.One_Line().toStdString();
     EXPECT_FALSE(QFile::exists(Last_Update_Path(p.dir())));
 

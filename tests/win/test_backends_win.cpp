@@ -32,7 +32,7 @@ std::wstring Own_Folder() {
 }
 
 void Icmp_Echo_Checks() {
-    auto echo = Platform::Make_Icmp_Echo();
+    auto echo = UBoot::Platform::Make_Icmp_Echo();
     for (int size : {0, 32, 1000}) {
         std::string reason;
         const bool sent = echo->Send_Request(0x7F000001, size, &reason);
@@ -41,12 +41,12 @@ void Icmp_Echo_Checks() {
         Check(reply == size + 8, "its reply has the request's size: " + std::to_string(reply));
     }
     // Nothing is waited for when nothing was asked.
-    auto fresh = Platform::Make_Icmp_Echo();
+    auto fresh = UBoot::Platform::Make_Icmp_Echo();
     Check(fresh->Wait_Reply(10) == 0, "no reply without a request");
 }
 
 void Program_Checks(const std::wstring& folder) {
-    const std::string helper = Platform::Utf8_Of((folder + L"backend_helper.exe").c_str());
+    const std::string helper = UComon::Platform::Utf8_Of((folder + L"backend_helper.exe").c_str());
     // A copy in a folder whose name has a blank and letters outside ASCII.
     const std::wstring odd_folder = folder + L"prog d\u00e9j\u00e0 \u00fc";
     CreateDirectoryW(odd_folder.c_str(), nullptr);
@@ -64,12 +64,12 @@ void Program_Checks(const std::wstring& folder) {
         {helper, "exit 255", false, 255},
         {helper, "", false, 100},
         {helper, "args \"one two\" three", false, 2},
-        {Platform::Utf8_Of(odd.c_str()), "exit 5", false, 5},
+        {UComon::Platform::Utf8_Of(odd.c_str()), "exit 5", false, 5},
     };
     for (const auto& c : ends) {
         const std::string what = c.path + " " + c.parameters;
         std::string error;
-        auto p = Platform::Start_Program(c.path, c.parameters, c.hidden, &error);
+        auto p = UBoot::Platform::Start_Program(c.path, c.parameters, c.hidden, &error);
         Check(p != nullptr, "started: " + what + " " + error);
         if (!p)
             continue;
@@ -80,16 +80,16 @@ void Program_Checks(const std::wstring& folder) {
     }
 
     for (const std::string& missing :
-         {Platform::Utf8_Of((folder + L"not_there.exe").c_str()), std::string()}) {
+         {UComon::Platform::Utf8_Of((folder + L"not_there.exe").c_str()), std::string()}) {
         std::string error;
-        auto p = Platform::Start_Program(missing, "", false, &error);
+        auto p = UBoot::Platform::Start_Program(missing, "", false, &error);
         Check(p == nullptr && !error.empty(), "a missing program is not started: " + error);
     }
 
     // A program that outlives the wait is reported as running, keeps running when
     // forgotten, and its end is seen later.
     std::string error;
-    auto slow = Platform::Start_Program(helper, "sleep 1500", false, &error);
+    auto slow = UBoot::Platform::Start_Program(helper, "sleep 1500", false, &error);
     Check(slow != nullptr, "slow program started " + error);
     if (!slow)
         return;
@@ -103,7 +103,7 @@ void Program_Checks(const std::wstring& folder) {
     Check(!slow->Wait(0, &code), "a look without waiting sees it running");
     Check(slow->Wait(10000, &code) && code == 0, "then it ends with 0");
 
-    auto forgotten = Platform::Start_Program(helper, "sleep 1500", false, &error);
+    auto forgotten = UBoot::Platform::Start_Program(helper, "sleep 1500", false, &error);
     Check(forgotten != nullptr, "another slow program started " + error);
     if (!forgotten)
         return;
@@ -119,7 +119,7 @@ void Program_Checks(const std::wstring& folder) {
 }
 
 void Serial_Port_Checks() {
-    const std::vector<int> ports = Platform::Serial_Port_Numbers();
+    const std::vector<int> ports = UComon::Platform::Serial_Port_Numbers();
     bool ordered = true;
     for (size_t i = 0; i < ports.size(); ++i)
         if (ports[i] < 1 || ports[i] > 255 || (i > 0 && ports[i] <= ports[i - 1]))

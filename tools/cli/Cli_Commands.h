@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+namespace Cli {
 int Cli_Usage_Error(const char* detail = nullptr);
 int Cmd_Texts(const QStringList& args);
 int Cmd_Check(const QStringList& args);
@@ -14,3 +15,5 @@ int Cmd_Import(const QStringList& args);
 int Cmd_Copy(const QStringList& args);
 int Cmd_Diff(const QStringList& args);
 int Cmd_Report(const QStringList& args);
+
+} // namespace Cli

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+namespace Cli {
+
 int Cmd_Build(const QStringList& args) {
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
         return Cli_Usage_Error("build needs exactly one PROJECT_DIR");
@@ -17,7 +19,7 @@ int Cmd_Build(const QStringList& args) {
                      qPrintable(QDir::toNativeSeparators(dir)));
         return 1;
     }
-    UComon::Init_Text_Table(); // the messages are the configurator's own
+    Texts::Init_Text_Table(); // the messages are the configurator's own
 
     USaveBincc::Config_Image image;
     USaveBincc::Bank_Buffers buffers;
@@ -41,3 +43,5 @@ int Cmd_Build(const QStringList& args) {
     }
     return 0;
 }
+
+} // namespace Cli

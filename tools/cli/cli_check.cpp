@@ -15,6 +15,11 @@
 #include <cstdio>
 
 using namespace UComon;
+using namespace Comm_Settings;
+using namespace Forms;
+using namespace Texts;
+
+namespace Cli {
 
 namespace {
 
@@ -60,3 +65,5 @@ int Cmd_Check(const QStringList& args) {
     std::fflush(stdout);
     return 0;
 }
+
+} // namespace Cli

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+namespace Cli {
+
 int Cmd_Copy(const QStringList& args) {
     if (args.size() != 2 || args[0].startsWith(QLatin1String("--")))
         return Cli_Usage_Error("copy needs PROJECT_DIR and NEW_NAME");
@@ -19,16 +21,18 @@ int Cmd_Copy(const QStringList& args) {
         const QByteArray detail = "no such project folder: " + QDir::toNativeSeparators(args[0]).toUtf8();
         return Cli_Usage_Error(detail.constData());
     }
-    UComon::Init_Text_Table();
+    Texts::Init_Text_Table();
     const QString dir = QDir::cleanPath(source.absoluteFilePath());
     QStringList details;
-    const int refusal = UComon::Copy_Project(dir, QFileInfo(dir).absolutePath(), args[1], &details);
+    const int refusal = Forms::Copy_Project(dir, QFileInfo(dir).absolutePath(), args[1], &details);
     if (refusal == 0)
         return 0;
-    QString message = UComon::Default_Text(refusal);
+    QString message = Texts::Default_Text(refusal);
     for (const QString& d : details)
         message += QLatin1Char(' ') + d;
     std::printf("%d: %s\n", refusal, message.toUtf8().constData());
     std::fflush(stdout);
     return 1;
 }
+
+} // namespace Cli

@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+namespace Cli {
+
 namespace {
 
 // PROJECT_DIR --table NAME <file_option> FILE, in any order; false on a usage error.
@@ -55,7 +57,7 @@ int Exchange(const QStringList& args, bool import) {
         const QByteArray detail = "no such project folder: " + QDir::toNativeSeparators(project).toUtf8();
         return Cli_Usage_Error(detail.constData());
     }
-    UComon::Init_Text_Table();
+    Texts::Init_Text_Table();
     const QString dir = QDir::cleanPath(QFileInfo(project).absoluteFilePath());
     return Finish(import ? DALI::Import_Project_Table(dir, table, file)
                          : DALI::Export_Project_Table(dir, table, file));
@@ -66,3 +68,5 @@ int Exchange(const QStringList& args, bool import) {
 int Cmd_Export(const QStringList& args) { return Exchange(args, false); }
 
 int Cmd_Import(const QStringList& args) { return Exchange(args, true); }
+
+} // namespace Cli

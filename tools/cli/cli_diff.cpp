@@ -11,11 +11,13 @@
 
 using namespace USaveBincc;
 
+namespace Cli {
+
 int Cmd_Diff(const QStringList& args) {
     if (args.size() != 2 || args[0].startsWith(QLatin1String("--")) ||
         args[1].startsWith(QLatin1String("--")))
         return Cli_Usage_Error("diff needs two arguments A and B, each a PROJECT_DIR or a bank file");
-    UComon::Init_Text_Table(); // the messages are the configurator's own
+    Texts::Init_Text_Table(); // the messages are the configurator's own
 
     Diff_Source side[2];
     for (int i = 0; i < 2; ++i) {
@@ -42,3 +44,5 @@ int Cmd_Diff(const QStringList& args) {
     std::fflush(stdout);
     return lines.isEmpty() ? 0 : 1;
 }
+
+} // namespace Cli

@@ -6,6 +6,8 @@
 
 using namespace USaveBincc;
 
+namespace Cli {
+
 int Cmd_Dump(const QStringList& args) {
     QString file;
     bool json = false;
@@ -31,3 +33,5 @@ int Cmd_Dump(const QStringList& args) {
     }
     return 0;
 }
+
+} // namespace Cli

@@ -13,6 +13,8 @@
 
 using namespace UComon;
 
+namespace Cli {
+
 int Cmd_Job(const QStringList& args) {
     QString project, ip, option_text, out;
     bool have_ip = false, have_option = false, read_back = true;
@@ -61,8 +63,10 @@ int Cmd_Job(const QStringList& args) {
     if (!UBoot::Write_Job(out, r, &problem)) {
         std::fprintf(stderr, "dravian-cli: the job cannot be written to %s: %s\n",
                      qPrintable(QDir::toNativeSeparators(out)),
-                     qPrintable(problem.reason.Text(UComon::Default_Text)));
+                     qPrintable(problem.reason.Text(Texts::Default_Text)));
         return 1;
     }
     return 0;
 }
+
+} // namespace Cli

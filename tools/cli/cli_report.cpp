@@ -14,6 +14,10 @@
 #include <cstdio>
 
 using namespace UComon;
+using namespace Forms;
+using namespace Texts;
+
+namespace Cli {
 
 int Cmd_Report(const QStringList& args) {
     QString project, out, lng;
@@ -60,3 +64,5 @@ int Cmd_Report(const QStringList& args) {
     }
     return 0;
 }
+
+} // namespace Cli

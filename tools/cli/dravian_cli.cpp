@@ -19,6 +19,10 @@
 #endif
 
 using namespace UComon;
+using namespace Forms;
+using namespace Texts;
+
+namespace Cli {
 
 namespace {
 
@@ -76,6 +80,10 @@ int Cmd_Texts(const QStringList& args) {
     Print_Utf8(QJsonDocument(a).toJson(QJsonDocument::Compact) + '\n');
     return 0;
 }
+
+} // namespace Cli
+
+using namespace Cli;
 
 int main(int argc, char** argv) {
 #ifdef _WIN32

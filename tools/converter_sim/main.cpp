@@ -113,7 +113,7 @@ private:
         if (UComon::Save_File_Atomic(path, bytes, &problem))
             return true;
         std::fprintf(stderr, "converter-sim: cannot write %s: %s\n", qPrintable(path),
-                     qPrintable(problem.reason.Text(UComon::Default_Text)));
+                     qPrintable(problem.reason.Text(Texts::Default_Text)));
         return false;
     }
     bool Chance(double percent) {

@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
+namespace Updater {
+
 namespace {
 
 QLabel* Line(QWidget* parent, QVBoxLayout* layout, bool bold = false) {
@@ -103,3 +105,5 @@ void Progress_Window::closeEvent(QCloseEvent* e) {
     else
         e->accept();
 }
+
+} // namespace Updater

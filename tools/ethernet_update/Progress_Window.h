@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace Updater {
 class Progress_Window : public QWidget {
     Q_OBJECT
 public:
@@ -32,3 +33,5 @@ protected:
 private:
     bool finished_ = false;
 };
+
+} // namespace Updater

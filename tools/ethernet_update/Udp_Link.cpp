@@ -14,6 +14,8 @@
 
 using namespace UBoot;
 
+namespace Updater {
+
 namespace {
 
 // Room for a whole window of replies in the socket's buffer.
@@ -271,3 +273,5 @@ bool Udp_Link::Exchange_Run(quint32 address, quint16 port, quint8 code, const QL
     }
     return true;
 }
+
+} // namespace Updater

@@ -15,6 +15,7 @@
 
 class QUdpSocket;
 
+namespace Updater {
 struct Link_Timing {
     int initial_timeout_ms = 250; // before the first measured round trip
     int min_timeout_ms = 10;
@@ -70,3 +71,5 @@ private:
     Link_Stats stats_;
     QByteArray receive_buffer_;
 };
+
+} // namespace Updater

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 using namespace UBoot;
+
+namespace Updater {
 using UComon::IP_Address_Text;
 
 namespace {
@@ -325,3 +327,5 @@ bool Updater::Transfer(quint32 ip, quint16 port, const Job_Operation& op, const 
     }
     return true;
 }
+
+} // namespace Updater

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+namespace Updater {
 enum Update_Exit {
     Exit_Ok = 0,
     Exit_Job = 1,       // the job or one of its files is not usable
@@ -62,3 +63,5 @@ private:
     UBoot::Update_Job job_;
     Update_Progress progress_;
 };
+
+} // namespace Updater

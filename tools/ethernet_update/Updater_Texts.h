@@ -2,7 +2,7 @@
 // chosen in the configurator's settings).
 #pragma once
 
-namespace Updater_Line {
+namespace Updater::Updater_Line {
 inline constexpr int Title = 1500;
 inline constexpr int Looking = 1501;
 inline constexpr int Standard_Hardware = 1502;
@@ -22,4 +22,4 @@ inline constexpr int Bytes_Of = 1515; // "%d of %d bytes"
 inline constexpr int Completed = 1516;
 inline constexpr int Failed = 1517;
 inline constexpr int Close = 1518;
-} // namespace Updater_Line
+} // namespace Updater::Updater_Line

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace Updater;
+
 namespace {
 
 constexpr const char* Usage =
@@ -111,12 +113,12 @@ int main(int argc, char** argv) {
     // The texts in the language chosen in the configurator beside this program.
     UComon::Program_Dir = QCoreApplication::applicationDirPath();
     UComon::Language_Dir = UComon::Join_Path(UComon::Program_Dir, QStringLiteral("LANGUAGE"));
-    UComon::Read_Settings();
-    UComon::Load_Language();
+    Forms::Read_Settings();
+    Texts::Load_Language();
 
     Log_File log(QFileInfo(job_path).absolutePath() + QLatin1Char('/') + QLatin1String(UBoot::Log_File_Name),
                  batch);
-    Updater updater(timing);
+    ::Updater::Updater updater(timing);
     updater.on_log = [&log](const QString& s) { log.Line(s); };
 
     Progress_Window* window = nullptr;

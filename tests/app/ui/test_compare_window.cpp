@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 using namespace UComon;
+using namespace Forms;
+using namespace Texts;
 
 namespace {
 

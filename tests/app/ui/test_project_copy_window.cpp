@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace UComon;
+using namespace Forms;
 
 namespace {
 

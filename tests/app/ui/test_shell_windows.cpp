@@ -21,6 +21,9 @@
 #include <gtest/gtest.h>
 
 using namespace UComon;
+using namespace Forms;
+using namespace Options;
+using namespace Texts;
 
 namespace {
 

@@ -29,7 +29,7 @@ struct Program_With_Project {
     Recorder rec;
     Program_With_Project() {
         Forms::Create_All(p.dir());
-        UComon::Create_Project(QStringLiteral("Plant"));
+        Forms::Create_Project(QStringLiteral("Plant"));
         for (const char* f : {"ParGen.xml", "DALI_Access.xml", "DALI2_Access.xml"})
             p.write(QStringLiteral("PROJECTS/Plant/") + QLatin1String(f),
                     Read(QStringLiteral(DRAVIAN_TEST_DATA "/image/full/") + QLatin1String(f)));

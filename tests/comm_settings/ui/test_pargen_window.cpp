@@ -27,6 +27,9 @@
 #endif
 
 using namespace UComon;
+using namespace Comm_Settings;
+using namespace Forms;
+using namespace Texts;
 
 namespace {
 

@@ -23,6 +23,7 @@
 
 using namespace UComon;
 using namespace DALI;
+using namespace Texts;
 
 namespace {
 

@@ -31,6 +31,7 @@
 
 using namespace UComon;
 using namespace DALI;
+using namespace Texts;
 
 namespace {
 

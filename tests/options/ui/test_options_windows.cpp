@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace UComon;
+using namespace Options;
 
 namespace {
 

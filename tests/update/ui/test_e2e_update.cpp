@@ -23,6 +23,10 @@
 #include <gtest/gtest.h>
 
 using namespace UComon;
+using namespace Forms;
+using namespace Comm_Settings;
+using namespace UBoot;
+using namespace DALI;
 
 namespace {
 
