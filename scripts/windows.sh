@@ -492,15 +492,14 @@ try_zip() {
   work=$(mktemp -d "$BUILD/.try.XXXXXX")
   TEMPS+=("$work")
   (cd "$work" && unzip -q "$zip")
-  export WORK=$work WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SHOT=$BUILD/zip-start.png
+  export ROOT WORK=$work WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SHOT=$BUILD/zip-start.png
   log "starting the unpacked Dravian.exe in a new Wine prefix"
   timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     set -e
     openbox >/dev/null 2>&1 &
     timeout 300 wineboot -i >/dev/null 2>&1 || true
-    # The windows ask for Verdana, which Windows has and Wine lacks: Wine is told to
-    # draw it with DejaVu Sans, the Linux build'"'"'s stand-in, instead of its serif fallback.
-    wine reg add "HKCU\\Software\\Wine\\Fonts\\Replacements" /v Verdana /d "DejaVu Sans" /f >/dev/null 2>&1
+    # Verdana and the dialog fonts in DejaVu Sans, not in Wine'"'"'s serif fallback.
+    bash "$ROOT/scripts/wine-fonts.sh"
     cd "$WORK"/Dravian-*-win64
     wine ./Dravian.exe >/dev/null 2>&1 &
     timeout 120 xdotool search --sync --onlyvisible --name "^Dravian - Configurator" >/dev/null

@@ -48,8 +48,8 @@ time_to_window() { # exe, title
 
 measure() {
   wineserver -p # one wine server for every run, started before the clock
-  # Verdana, which the windows ask for, drawn with DejaVu Sans as on Linux.
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Verdana /d "DejaVu Sans" /f >/dev/null 2>&1
+  # Verdana and the dialog fonts drawn with DejaVu Sans as on Linux.
+  bash "$ROOT/scripts/wine-fonts.sh"
   time_to_window empty_window.exe "Empty Qt window" >/dev/null # warms the disk cache
   local empty=() dravian=() cli=() i
   for ((i = 0; i < RUNS; i++)); do
